@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Private PostgreSQL cluster inside a build folder: no system service, socket and data in
+# BUILD/pg, listening on a free loopback port, local trust authentication only.
+#   db.sh BUILD start | stop | template | demo | env
+set -euo pipefail
+build=$(realpath -m "${1:?build folder}")
+cmd=${2:?command}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+pg="$build/pg"
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -n "$bin" ] || { echo "PostgreSQL server binaries not found; run scripts/install-deps.sh" >&2; exit 1; }
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+free_port() {
+  for p in $(seq 55432 55532); do
+    (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null || { echo "$p"; return; }
+  done
+  echo "no free port" >&2; exit 1
+}
+
+load_env() { set -a; . "$pg/pgenv"; set +a; }
+
+psql_q() { "$bin/psql" -X -q -v ON_ERROR_STOP=1 "$@"; }
+
+start() {
+  mkdir -p "$pg"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres "$pg"; chmod 755 "$build"; fi
+  if [ ! -f "$pg/data/PG_VERSION" ]; then
+    as_owner "$bin/initdb" -D "$pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  fi
+  if [ -f "$pg/pgenv" ] && as_owner "$bin/pg_ctl" -D "$pg/data" status >/dev/null 2>&1; then
+    return
+  fi
+  port=$(free_port)
+  as_owner "$bin/pg_ctl" -D "$pg/data" -l "$pg/server.log" -w \
+    -o "-k $pg -p $port -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+  printf 'PGHOST=%s\nPGPORT=%s\nPGUSER=postgres\n' "$pg" "$port" > "$pg/pgenv"
+}
+
+stop() {
+  [ -f "$pg/data/PG_VERSION" ] && as_owner "$bin/pg_ctl" -D "$pg/data" -m fast stop >/dev/null 2>&1 || true
+}
+
+# create-or-replace a database and load the module's SQL into it
+load_db() {
+  local name=$1
+  load_env
+  psql_q -d postgres -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
+  psql_q -d "$name" -f "$root/sql/install.sql"
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  template)
+    start
+    load_db pesagem_template
+    ;;
+  demo)
+    start
+    load_db pesagem_demo
+    load_env
+    [ -f "$root/sql/demo/demo_data.sql" ] && psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"
+    ;;
+  env) cat "$pg/pgenv" ;;
+  *) echo "unknown command $cmd" >&2; exit 2 ;;
+esac

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds, starts the private database, runs every
+# suite, then runs them again in a sanitizer build (AddressSanitizer + UBSan).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/install-deps.sh
+
+jobs=$(nproc)
+trap 'scripts/db.sh build stop; scripts/db.sh build-asan stop' EXIT
+run_suite() {
+  local build=$1; shift
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build" -j "$jobs"
+  scripts/db.sh "$build" template
+  (set -a; . "$build/pg/pgenv"; set +a; ctest --test-dir "$build" --output-on-failure -j "$jobs")
+}
+
+start=$(date +%s)
+run_suite build
+echo "plain build and tests: $(( $(date +%s) - start )) s"
+
+if [ "${PESAGEM_SKIP_SANITIZERS:-0}" != 1 ]; then
+  start=$(date +%s)
+  # Qt and libfontconfig keep allocations alive until exit; leaks are not what this run is for.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_suite build-asan -DPESAGEM_SANITIZE=ON -DPESAGEM_BUILD_BENCH=OFF
+  echo "sanitizer build and tests: $(( $(date +%s) - start )) s"
+fi

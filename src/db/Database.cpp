@@ -1,0 +1,199 @@
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QLoggingCategory>
+#include <QMap>
+#include <libpq-fe.h>
+
+Q_LOGGING_CATEGORY(lcDb, "pesagem.db")
+
+namespace {
+QMap<QString, Database*>& registry()
+{
+    static QMap<QString, Database*> r;
+    return r;
+}
+}
+
+Database::Database(const QString& connectionName, QObject* parent)
+    : QObject(parent), m_name(connectionName)
+{
+    registry().insert(m_name.toUpper(), this);
+}
+
+Database::~Database()
+{
+    close();
+    auto& r = registry();
+    if (r.value(m_name.toUpper()) == this)
+        r.remove(m_name.toUpper());
+}
+
+Database* Database::byName(const QString& name)
+{
+    return registry().value(name.toUpper(), nullptr);
+}
+
+Database& Database::main()
+{
+    Database* db = byName(QString::fromLatin1(MainName));
+    if (!db)
+        throw DbError(QStringLiteral("Conexão \"Data_Base\" não existe."));
+    return *db;
+}
+
+void Database::attachHandle(PGconn* handle)
+{
+    close();
+    m_conn = handle;
+    m_owned = false;
+}
+
+void Database::adoptHandle(PGconn* handle)
+{
+    close();
+    m_conn = handle;
+    m_owned = true;
+}
+
+void Database::detachHandle()
+{
+    if (isAttached()) {
+        emit closing();
+        dropPrepared();
+        m_conn = nullptr;
+    }
+}
+
+QString Database::param(const QString& name) const
+{
+    const QString prefix = name.toUpper() + u'=';
+    for (const QString& line : m_params) {
+        if (line.toUpper().startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+void Database::open()
+{
+    if (m_conn)
+        return;
+    // Server and user come from the installation's libpq means: "SERVER NAME" may be a
+    // connection string or "service=..."; the password only from libpq's password file.
+    QList<QByteArray> keys, values;
+    const QString server = param(QStringLiteral("SERVER NAME")).trimmed();
+    const QString user = param(QStringLiteral("USER NAME")).trimmed();
+    if (!server.isEmpty()) { keys << "dbname"; values << server.toUtf8(); }
+    if (!user.isEmpty()) { keys << "user"; values << user.toUtf8(); }
+    keys << "application_name"; values << "pesagem_desossa";
+    std::vector<const char*> k, v;
+    for (int i = 0; i < keys.size(); ++i) { k.push_back(keys[i].constData()); v.push_back(values[i].constData()); }
+    k.push_back(nullptr); v.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(k.data(), v.data(), 1);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DbError(msg);
+    }
+    PQsetClientEncoding(conn, "UTF8");
+    m_conn = conn;
+    m_owned = true;
+    qCInfo(lcDb) << "connection" << m_name << "opened a session of its own";
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Database::close()
+{
+    if (!m_conn)
+        return;
+    emit closing();
+    dropPrepared();
+    if (m_owned)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_owned = false;
+}
+
+PGconn* Database::handle()
+{
+    open();
+    return m_conn;
+}
+
+void Database::dropPrepared()
+{
+    // Statements prepared on a host's session stay valid there; forgetting them only costs
+    // a prepare with a fresh name next time.
+    m_prepared.clear();
+}
+
+bool Database::inTransaction()
+{
+    if (!m_conn)
+        return false;
+    const auto st = PQtransactionStatus(m_conn);
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+void Database::startTransaction()
+{
+    if (!inTransaction())
+        execDirect("BEGIN");
+}
+
+void Database::commit()
+{
+    if (inTransaction())
+        execDirect("COMMIT");
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        execDirect("ROLLBACK");
+}
+
+void Database::execDirect(const QByteArray& sql)
+{
+    PGconn* c = handle();
+    PQclear(checked(PQexec(c, sql.constData()), c));
+}
+
+QByteArray Database::preparedStatement(const QByteArray& sql, int paramCount)
+{
+    auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd())
+        return it.value();
+    PGconn* c = handle();
+    const QByteArray name = "pd_" + QByteArray::number(reinterpret_cast<quintptr>(this), 16) + '_'
+        + QByteArray::number(++m_nextStatement);
+    std::vector<unsigned int> types(static_cast<size_t>(paramCount), 0);
+    PQclear(checked(PQprepare(c, name.constData(), sql.constData(), paramCount, types.data()), c));
+    m_prepared.insert(sql, name);
+    return name;
+}
+
+PGresult* Database::checked(PGresult* res, PGconn* conn)
+{
+    const auto st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
+        return res;
+    QString msg, state, detail;
+    if (res) {
+        msg = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        detail = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL));
+        PQclear(res);
+    }
+    if (msg.isEmpty())
+        msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    throw DbError(msg, state, detail);
+}

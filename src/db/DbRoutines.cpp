@@ -1,0 +1,190 @@
+#include "db/DbRoutines.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/TextRoutines.h"
+
+QDateTime DataHoraServidor()
+{
+    Query q;
+    q.setSql(QStringLiteral("SELECT localtimestamp(0) \"Data\""));
+    q.open();
+    return q.field(QStringLiteral("Data")).asDateTime();
+}
+
+QString UsuarioBanco()
+{
+    Query q;
+    q.setSql(QStringLiteral("select current_user \"USER\""));
+    q.open();
+    return q.field(QStringLiteral("USER")).asString();
+}
+
+QVariant EmpresaAtual()
+{
+    Query q;
+    q.setSql(QStringLiteral("select korva.pkg_korva_get_empresa() EMPRESA"));
+    q.open();
+    const Field f = q.field(QStringLiteral("EMPRESA"));
+    return f.isNull() ? QVariant() : QVariant(int(f.asInteger()));
+}
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    Query q;
+    q.setSql(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.setParam(QStringLiteral("empresa"), codigoEmpresa);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.field(QStringLiteral("NOME")).asString().toUpper();
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        Query q;
+        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA_GET_EMPRESA()"));
+        q.open();
+        if (q.isEmpty() || q.field(0).isNull())
+            return {};
+        return QImage::fromData(q.field(0).asBytes());
+    } catch (const std::exception&) {
+        return {}; // a report prints without a logo rather than failing
+    }
+}
+
+QVariant ValorConfig(const QString& coluna)
+{
+    Query q(QStringLiteral("data_base"));
+    q.setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM KORVA.CONFIG_KORVA"));
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.field(0).value();
+}
+
+QString BuscaValorSql(const QString& tabela, const QString& coluna, const QString& expressaoChave,
+                      const QString& condicaoExtra)
+{
+    QString sql = QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
+        + QStringLiteral(" WHERE ") + expressaoChave + QStringLiteral(" = :1");
+    if (!condicaoExtra.isEmpty())
+        sql += QStringLiteral("\nAND (") + condicaoExtra + u')';
+    return sql;
+}
+
+QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& expressaoChave,
+                    const QVariant& valorChave, const QString& condicaoExtra)
+{
+    Query q;
+    q.setSql(BuscaValorSql(tabela, coluna, expressaoChave, condicaoExtra));
+    // Bound as text: the server converts it to the key's type.
+    q.setParam(QStringLiteral("1"), valorChave.isValid() ? QVariant(QString::fromUtf8(sqlText(valorChave))) : QVariant());
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.field(0).value();
+}
+
+double ProximoSequencial(const QString& nomeSequencia)
+{
+    const QString nome = nomeSequencia.trimmed();
+    try {
+        Query q;
+        q.setSql(QStringLiteral("SELECT nextval(:seq::regclass) SEQUENCIAL"));
+        q.setParam(QStringLiteral("seq"), nome);
+        q.open();
+        return q.field(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception&) {
+        throw ModuleError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+void LimpaClausulaIn(int chave)
+{
+    Query q;
+    q.setSql(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q.setParam(QStringLiteral("Chave"), chave);
+    q.execSql();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor)
+{
+    QString coluna;
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA )");
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        coluna = QStringLiteral("CARACTER ) ");
+        break;
+    default: // null, boolean, 64-bit integers and the rest
+        throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
+    }
+    Query q;
+    q.addSql(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "));
+    q.addSql(coluna);
+    q.addSql(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    // Text form; the server converts it to the column's type.
+    q.setParam(QStringLiteral("DADOS"), QString::fromUtf8(sqlText(valor)));
+    q.execSql();
+}
+
+void RegistraUsoLayout(const QString& nomeConexao, double idLayoutExp)
+{
+    Query q(nomeConexao);
+    q.addSql(QStringLiteral(" select "));
+    q.addSql(QStringLiteral("   korva_ven.pkg_layout_exp_setar_data_utilizacao(:id_layout_exp) "));
+    q.setParam(QStringLiteral("ID_LAYOUT_EXP"), idLayoutExp);
+    q.execSql();
+}
+
+bool RegistroAlterado(const Query* q)
+{
+    if (!q || !q->isActive() || q->recNo() < 0)
+        return false;
+    auto* query = const_cast<Query*>(q);
+    for (int i = 0; i < query->fieldCount(); ++i) {
+        const Field f = query->field(i);
+        if (f.isBlob()) {
+            if (q->state() != Query::State::Browse && f.isModified())
+                return true;
+            continue;
+        }
+        switch (q->state()) {
+        case Query::State::Edit:
+            if (QString::fromUtf8(sqlText(f.value())) != QString::fromUtf8(sqlText(f.oldValue())))
+                return true;
+            break;
+        case Query::State::Insert:
+            if (!f.isNull())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void SubstituiNoSQL(Query& q, const QString& marcador, const QString& substituto)
+{
+    QStringList& lines = q.sql();
+    for (QString& line : lines)
+        line = SubstituiTexto(line, marcador, substituto);
+}
