@@ -1,0 +1,157 @@
+-- Server routines of schema korva: session settings, company, rights, hours, error texts,
+-- replication mode.
+-- Package state lives in settings: session-level ones (set_config(..., false)) for what the
+-- host sets once per session, transaction-local ones (set_config(..., true)) for flags that
+-- callers raise around a few statements.
+-- Our own routines raise errors as 'KORVA: <operator text>' so that pkg_erro_mensagem_erro
+-- can hand the text to the operator as it is.
+
+-- Dates travel as "dd/mm/yyyy" text (IN-clause values, bound parameters), so the session reads
+-- day/month/year; output stays ISO so clients parse one fixed form.
+create or replace function korva.set_nls_parameters() returns void
+language plpgsql as $$
+begin
+    perform set_config('datestyle', 'ISO, DMY', false);
+end $$;
+
+-- Current company of the session (setting korva.empresa). Null clears it (back to the default 1).
+create or replace function korva.pkg_korva_set_empresa(p_empresa numeric) returns void
+language plpgsql as $$
+begin
+    perform set_config('korva.empresa', coalesce(trunc(p_empresa)::bigint::text, ''), false);
+end $$;
+
+-- Company set by pkg_korva_set_empresa; 1 when none was set.
+create or replace function korva.pkg_korva_get_empresa() returns integer
+language sql stable as $$
+    select coalesce(nullif(current_setting('korva.empresa', true), '')::integer, 1);
+$$;
+
+-- Rights of the screen being opened: 1 = right missing. Rights are granted unless the session
+-- setting korva.no_insert / korva.no_update / korva.no_delete is '1' (set by the host or a test).
+create or replace function korva.pkg_korva_get_no_insert() returns integer
+language sql stable as $$
+    select case when current_setting('korva.no_insert', true) = '1' then 1 else 0 end;
+$$;
+
+create or replace function korva.pkg_korva_get_no_update() returns integer
+language sql stable as $$
+    select case when current_setting('korva.no_update', true) = '1' then 1 else 0 end;
+$$;
+
+create or replace function korva.pkg_korva_get_no_delete() returns integer
+language sql stable as $$
+    select case when current_setting('korva.no_delete', true) = '1' then 1 else 0 end;
+$$;
+
+-- 1 when the company exists and the session may see it: every company, unless the session
+-- setting korva.empresas_permitidas holds a comma list of codes, which then limits it.
+create or replace function korva.permissao_empresa(p_codigo_empresa numeric) returns integer
+language plpgsql stable as $$
+declare
+    v_permitidas text := nullif(btrim(coalesce(current_setting('korva.empresas_permitidas', true), '')), '');
+begin
+    if p_codigo_empresa is null
+       or not exists (select 1 from korva_fis.empresa e where e.codigo_empresa = p_codigo_empresa) then
+        return 0;
+    end if;
+    if v_permitidas is not null
+       and not (p_codigo_empresa::text = any (string_to_array(replace(v_permitidas, ' ', ''), ','))) then
+        return 0;
+    end if;
+    return 1;
+end $$;
+
+-- Time between two date-times, whichever comes first (chamber closing and opening are passed
+-- in either order by callers).
+create or replace function korva.diferenca_data_hora(p_data_inicial timestamp, p_data_final timestamp)
+returns interval
+language sql immutable as $$
+    select greatest(p_data_inicial, p_data_final) - least(p_data_inicial, p_data_final);
+$$;
+
+-- Hours of a time span, with fractions (callers truncate).
+create or replace function korva.horas(p_intervalo interval) returns numeric
+language sql immutable as $$
+    select round(extract(epoch from p_intervalo) / 3600, 6);
+$$;
+
+-- Hours between two date-times.
+create or replace function korva.horas(p_data_inicial timestamp, p_data_final timestamp) returns numeric
+language sql immutable as $$
+    select korva.horas(korva.diferenca_data_hora(p_data_inicial, p_data_final));
+$$;
+
+-- Operator message for a database error text (as libpq reports it, with or without the
+-- "ERROR:" prefix and DETAIL/CONTEXT lines). Key, not-null and check violations become short
+-- Portuguese messages naming the constraint or column; our own 'KORVA: ' errors are returned
+-- as their bare text; anything else comes back unchanged. Server messages may be in English
+-- or Portuguese.
+create or replace function korva.pkg_erro_mensagem_erro(p_erro text) returns text
+language plpgsql immutable as $$
+declare
+    v_linha text;
+    v_pos   integer;
+    m       text[];
+begin
+    if p_erro is null then
+        return null;
+    end if;
+
+    v_pos := position('KORVA: ' in p_erro);
+    if v_pos > 0 then
+        return btrim(split_part(substr(p_erro, v_pos + 7), E'\n', 1));
+    end if;
+
+    v_linha := regexp_replace(btrim(split_part(p_erro, E'\n', 1)), '^(ERROR|ERRO|FATAL):\s*', '');
+
+    m := coalesce(regexp_match(v_linha, 'duplicate key value violates unique constraint "([^"]+)"'),
+                  regexp_match(v_linha, 'restrição de unicidade "([^"]+)"'));
+    if m is not null then
+        return 'Registro já existe! Violação da restrição ' || m[1] || '.';
+    end if;
+
+    m := coalesce(regexp_match(v_linha, '^insert or update on table "[^"]+" violates foreign key constraint "([^"]+)"'),
+                  regexp_match(v_linha, '^inserção ou atualização em tabela "[^"]+" viola restrição de chave estrangeira "([^"]+)"'));
+    if m is not null then
+        return 'Registro pai não encontrado! Violação da restrição ' || m[1] || '.';
+    end if;
+
+    m := coalesce(regexp_match(v_linha, '^update or delete on table "[^"]+" violates foreign key constraint "([^"]+)"'),
+                  regexp_match(v_linha, '^atualização ou exclusão em tabela "[^"]+" viola restrição de chave estrangeira "([^"]+)"'));
+    if m is not null then
+        return 'Registro possui dependentes! Violação da restrição ' || m[1] || '.';
+    end if;
+
+    m := coalesce(regexp_match(v_linha, '^null value in column "([^"]+)"'),
+                  regexp_match(v_linha, '^valor nulo na coluna "([^"]+)"'));
+    if m is not null then
+        return 'Campo obrigatório não informado: ' || m[1] || '.';
+    end if;
+
+    m := coalesce(regexp_match(v_linha, 'violates check constraint "([^"]+)"'),
+                  regexp_match(v_linha, 'restrição de verificação "([^"]+)"'));
+    if m is not null then
+        return 'Valor inválido! Violação da restrição ' || m[1] || '.';
+    end if;
+
+    if v_linha ~ '^value too long for type' then
+        return 'Valor maior do que o campo permite!';
+    end if;
+
+    return p_erro;
+end $$;
+
+-- Replication mode: while on (transaction-local setting korva.replication_mode), the stock
+-- triggers leave the rows exactly as written (no bookkeeping of their own).
+create or replace function korva.pkg_rpl_enable_replication_mode() returns void
+language plpgsql as $$
+begin
+    perform set_config('korva.replication_mode', '1', true);
+end $$;
+
+create or replace function korva.pkg_rpl_disable_replication_mode() returns void
+language plpgsql as $$
+begin
+    perform set_config('korva.replication_mode', '0', true);
+end $$;
