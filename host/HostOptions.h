@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+struct HostOptions {
+    QString conninfo;  // libpq connection string; empty: libpq's environment and service file
+    QString library;   // path of libpesagem_desossa.so
+    int language = 1;
+    int company = 1;
+    bool modal = true;
+    QString screenshot;
+    int screenshotDelayMs = 3000;
+};
+
+// Arguments, then PESAGEM_CONNINFO, then the settings file (never a password: libpq's
+// password file holds that).
+bool parseHostOptions(const QStringList& args, HostOptions& out, QString& error);

@@ -1,0 +1,161 @@
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "db/Database.h"
+#include "db/LanguageHook.h"
+#include "db/Query.h"
+#include "entry/ModuleLifecycle.h"
+#include "entry/TDataModule_Library.h"
+
+#include <QtTest>
+#include <libpq-fe.h>
+
+// Hand-over of the host's session, the module's own session set-up and the modal clock check.
+class tst_Entry : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_tdb;
+    PGconn* m_host = nullptr;
+
+    int sessionRows()
+    {
+        PGresult* r = PQexec(m_host, "select count(*) from korva.korva_session");
+        const int n = atoi(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_tdb = std::make_unique<TestDatabase>();
+        m_host = m_tdb->connect();
+    }
+    void cleanupTestCase()
+    {
+        Module::release();
+        PQfinish(m_host);
+        m_tdb.reset();
+    }
+
+    void handOver_data()
+    {
+        QTest::addColumn<QString>("rows"); // SQL values list, or empty
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("left");
+        QTest::newRow("language and company") << "('*BDE*DEFAULT COMPANY','5',2),('*BDE*LANGUAGE','2',1)"
+                                              << QStringList{"LANGUAGE=2", "DEFAULT COMPANY=5"} << 2 << 0;
+        QTest::newRow("prefix twice") << "('*BDE*X*BDE*Y','v',1)" << QStringList{"XY=v"} << 1 << 0;
+        QTest::newRow("prefix in the middle") << "('A*BDE*B','v',1)" << QStringList{} << 1 << 1;
+        QTest::newRow("nothing handed over") << "" << QStringList{} << 1 << 0;
+        QTest::newRow("English") << "('*BDE*LANGUAGE','3',1)" << QStringList{"LANGUAGE=3"} << 3 << 0;
+        QTest::newRow("language not a number") << "('*BDE*LANGUAGE','abc',1)" << QStringList{"LANGUAGE=abc"} << 1 << 0;
+        QTest::newRow("null value") << "('*BDE*USER NAME',null,1)" << QStringList{"USER NAME="} << 1 << 0;
+    }
+    void handOver()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, params);
+        QFETCH(int, language);
+        QFETCH(int, left);
+        PQclear(PQexec(m_host, "delete from korva.korva_session"));
+        if (!rows.isEmpty()) {
+            const QByteArray sql = "insert into korva.korva_session (name, c_value, n_value) values " + rows.toUtf8();
+            PQclear(PQexec(m_host, sql.constData()));
+        }
+        LanguageHook::activate(2); // the hand-over must set it, whatever it was
+        Module::dbSync(m_host);
+        Database& db = Module::objects().DataModule_Library->Database1();
+        QVERIFY(db.isAttached());
+        QCOMPARE(db.params(), params);
+        QCOMPARE(LanguageHook::active(), language);
+        QCOMPARE(Module::objects().DataModule_Library->activeLanguage(), language);
+        QCOMPARE(sessionRows(), left);
+    }
+
+    void ownSessionRunsSetUpOnce_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QString() << 1;
+        QTest::newRow("not a number") << "abc" << 1;
+        QTest::newRow("five") << "5" << 5;
+    }
+    void ownSessionRunsSetUpOnce()
+    {
+        QFETCH(QString, company);
+        QFETCH(int, expected);
+        Module::release();
+        TDataModule_Library dm;
+        QStringList params{QStringLiteral("SERVER NAME=") + QString::fromUtf8(m_tdb->conninfo())};
+        if (!company.isNull())
+            params << QStringLiteral("DEFAULT COMPANY=") + company;
+        dm.Database1().setParams(params);
+        int setUps = 0;
+        auto original = dm.Database1().afterConnect;
+        dm.Database1().afterConnect = [&](Database& db) { ++setUps; original(db); };
+
+        Query q;
+        q.setSql(QStringLiteral("select korva.pkg_korva_get_empresa() e, current_user u"));
+        q.open();
+        q.open();
+        QCOMPARE(setUps, 1);
+        QVERIFY(dm.Database1().ownsSession());
+        QCOMPARE(q.field("e").asInteger(), expected);
+        QCOMPARE(q.field("u").asString(), QStringLiteral("korva_user"));
+    }
+
+    void clockTolerance_data()
+    {
+        QTest::addColumn<int>("offsetSecs");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("server 3 h ahead") << 10800 << true;
+        QTest::newRow("server 3 h 1 s ahead") << 10801 << false;
+        QTest::newRow("server 3 h behind") << -10800 << true;
+        QTest::newRow("server 3 h 1 s behind") << -10801 << false;
+    }
+    void clockTolerance()
+    {
+        QFETCH(int, offsetSecs);
+        QFETCH(bool, shown);
+        const QDateTime local(QDate(2026, 12, 16), QTime(12, 0));
+        Module::relogioLocal = [=] { return local; };
+        Module::relogioServidor = [=] { return local.addSecs(offsetSecs); };
+        ScopedScriptedMessages msgs;
+        int modalShows = 0;
+        QString shownName;
+        auto previous = ModalRunner::setHook([&](QWidget* w) {
+            ++modalShows;
+            shownName = w->objectName();
+            return 0;
+        });
+        Module::exPesagemDesossa(true);
+        ModalRunner::setHook(previous);
+        QCOMPARE(modalShows, shown ? 1 : 0);
+        if (shown)
+            QCOMPARE(shownName, QStringLiteral("F_PesagemDesossa"));
+        if (shown)
+            QVERIFY(msgs->shown.isEmpty());
+        else
+            QCOMPARE(msgs->lastText(), QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        QVERIFY(!Module::objects().F_PesagemDesossa); // freed either way
+    }
+
+    void nonModalSkipsClockCheck()
+    {
+        const QDateTime local(QDate(2026, 12, 16), QTime(12, 0));
+        Module::relogioLocal = [=] { return local; };
+        Module::relogioServidor = [=] { return local.addDays(1); };
+        ScopedScriptedMessages msgs;
+        Module::exPesagemDesossa(false);
+        QPointer<QWidget> form = Module::objects().F_PesagemDesossa.data();
+        QVERIFY(form && form->isVisible());
+        QVERIFY(msgs->shown.isEmpty());
+        form->close();
+        QVERIFY(form); // hidden, not freed
+        Module::release();
+        QVERIFY(!form); // freed with the module
+    }
+};
+
+QTEST_MAIN(tst_Entry)
+#include "tst_entry.moc"
