@@ -31,6 +31,14 @@ start() {
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$pg"; chmod 755 "$build"; fi
   if [ ! -f "$pg/data/PG_VERSION" ]; then
     as_owner "$bin/initdb" -D "$pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+    # The admin role trusts local connections; every other login proves its password, as the
+    # release logins need.
+    cat > "$pg/data/pg_hba.conf" <<'HBA'
+local all postgres trust
+host  all postgres 127.0.0.1/32 trust
+local all all scram-sha-256
+host  all all 127.0.0.1/32 scram-sha-256
+HBA
   fi
   if [ -f "$pg/pgenv" ] && as_owner "$bin/pg_ctl" -D "$pg/data" status >/dev/null 2>&1; then
     return
@@ -64,7 +72,7 @@ case "$cmd" in
     start
     load_db pesagem_demo
     load_env
-    [ -f "$root/sql/demo/demo_data.sql" ] && psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"
+    if [ -f "$root/sql/demo/demo_data.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"; fi
     ;;
   env) cat "$pg/pgenv" ;;
   *) echo "unknown command $cmd" >&2; exit 2 ;;
