@@ -1,0 +1,47 @@
+#include "devices/TcpLink.h"
+
+#include "devices/DevicesLog.h"
+#include "forms/Guard.h"
+
+TcpLink::TcpLink(QObject* parent) : LinkInterface(parent)
+{
+    connect(&m_socket, &QTcpSocket::readyRead, this,
+            [this] { Guard::run([this] { emit bytesReceived(m_socket.readAll()); }); });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] { Guard::run([this] { emit connected(); }); });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { Guard::run([this] { emit disconnected(); }); });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        Guard::run([this] {
+            m_error = m_socket.errorString();
+            qCWarning(lcDevices) << "scale socket" << m_config.host << m_config.port << "error:" << m_error;
+            emit communicationError(m_error);
+        });
+    });
+}
+
+bool TcpLink::open()
+{
+    m_socket.abort();
+    if (m_config.host.trimmed().isEmpty()) {
+        m_error = tr("Endereço da balança não informado");
+        return false;
+    }
+    if (m_config.port < 1 || m_config.port > 65535) {
+        m_error = tr("Porta TCP inválida: %1").arg(m_config.port);
+        return false;
+    }
+    m_error.clear();
+    m_socket.connectToHost(m_config.host.trimmed(), quint16(m_config.port));
+    return true;
+}
+
+void TcpLink::close()
+{
+    if (m_socket.state() == QAbstractSocket::UnconnectedState)
+        return;
+    m_socket.abort();
+}
+
+qint64 TcpLink::write(const QByteArray& data)
+{
+    return m_socket.write(data);
+}
