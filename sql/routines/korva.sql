@@ -14,6 +14,31 @@ begin
     perform set_config('datestyle', 'ISO, DMY', false);
 end $$;
 
+-- A number with at least as many digits as the zeros of a mask ("000000000"), never cut or
+-- replaced by '#' when it outgrows the mask; masks with other characters go through to_char.
+create or replace function korva.formata_numero(p_numero numeric, p_mascara text) returns text
+language plpgsql immutable as $$
+begin
+    if p_numero is null then
+        return null;
+    end if;
+    if coalesce(p_mascara, '') ~ '^[0#]*$' then
+        -- lpad alone would cut a longer number
+        return lpad(trunc(p_numero)::text,
+                    greatest(length(replace(coalesce(p_mascara, ''), '#', '')), length(trunc(p_numero)::text)), '0');
+    end if;
+    return to_char(p_numero, 'FM' || p_mascara);
+end $$;
+
+-- to_char of a number with Oracle's NLS_NUMERIC_CHARACTERS: p_nls gives the decimal
+-- separator then the group separator (',.' or '.,'; null keeps '.' and ','). The format's D and
+-- G follow it as well, whatever the server's locale.
+create or replace function korva.to_char_nls(p_valor numeric, p_formato text, p_nls text) returns text
+language sql immutable as $$
+    select translate(to_char(p_valor, replace(replace(p_formato, 'D', '.'), 'G', ',')),
+                     '.,', coalesce(nullif(left(p_nls, 2), ''), '.,'));
+$$;
+
 -- Current company of the session (setting korva.empresa). Null clears it (back to the default 1).
 create or replace function korva.pkg_korva_set_empresa(p_empresa numeric) returns void
 language plpgsql as $$

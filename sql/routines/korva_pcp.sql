@@ -157,10 +157,10 @@ begin
       join korva_pcp.parametro_numero_etiqueta n on n.codigo_empresa = l.codigo_empresa
      where l.id_linha_producao = p_id_linha_producao;
 
-    v_numero := to_char(nextval('korva_pcp.sq_numero_caixa'),
-                        'FM' || coalesce(nullif(btrim(v_formato), ''), '00000000'));
+    v_numero := korva.formata_numero(nextval('korva_pcp.sq_numero_caixa'),
+                                     coalesce(nullif(btrim(v_formato), ''), '00000000'));
     if v_imprime = 1 then
-        v_numero := v_numero || to_char(p_id_linha_producao, 'FM000');
+        v_numero := v_numero || korva.formata_numero(p_id_linha_producao, '000');
     end if;
     return v_numero;
 end $$;

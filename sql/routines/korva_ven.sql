@@ -32,10 +32,10 @@ begin
       from korva_pcp.parametro_numero_etiqueta n
      where n.codigo_empresa = p_codigo_empresa;
 
-    v_numero := to_char(nextval('korva_pcp.sq_numero_caixa'),
-                        'FM' || coalesce(nullif(btrim(v_formato), ''), '00000000'));
+    v_numero := korva.formata_numero(nextval('korva_pcp.sq_numero_caixa'),
+                                     coalesce(nullif(btrim(v_formato), ''), '00000000'));
     if v_imprime = 1 then
-        v_numero := v_numero || to_char(p_codigo_empresa, 'FM000');
+        v_numero := v_numero || korva.formata_numero(p_codigo_empresa, '000');
     end if;
     return v_numero;
 end $$;

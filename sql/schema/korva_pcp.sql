@@ -114,7 +114,7 @@ create table if not exists korva_pcp.item_parametro_codigo_barras (
 create table if not exists korva_pcp.parametro_lote (
     id_parametro_lote bigint primary key,
     numero_lote       numeric,
-    descricao         varchar(100),
+    descricao         varchar(100),  -- DESCRICAO_LOTE in some statements is an alias of this
     codigo_empresa    bigint,
     origem            varchar(1),
     operacao          varchar(1),
@@ -173,7 +173,7 @@ create table if not exists korva_pcp.local_producao_usuario (
 
 create table if not exists korva_pcp.procedencia (
     id_procedencia bigint primary key,
-    descricao      varchar(100)
+    descricao      varchar(100)  -- DESCRICAO_PROCEDENCIA in the list is an alias of this
 );
 
 create table if not exists korva_pcp.processo (

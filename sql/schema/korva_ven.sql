@@ -16,7 +16,7 @@ create table if not exists korva_ven.linha (
 create table if not exists korva_ven.produto (
     sequencial_produto            bigint primary key,
     codigo_produto                varchar(20) unique check (codigo_produto ~ '^[0-9]+$'),
-    descricao                     varchar(120),
+    descricao                     varchar(120),  -- DESCRICAO_PRODUTO in some statements is an alias of this
     forma_movimentacao            varchar(1),  -- 'S' no label checks, 'L' lot search
     movimentacao_producao         varchar(1),
     tara_carretilha               numeric(15,3),
@@ -28,7 +28,7 @@ create table if not exists korva_ven.produto (
     peso_bruto                    numeric(15,3),
     dias_validade                 integer,
     imprimir_etiqueta_producao    smallint,
-    tipo_classificacao            varchar(10),
+    tipo_classificacao            varchar(10),   -- kept on the product: the box-label reads take it from there
     codigo_material               bigint,
     codigo_linha                  bigint references korva_ven.linha,
     -- packaging tares per piece (individual) and per box (collective), used by peso_bruto_produto

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Checks of the database side on a throw-away database of the server that the usual libpq
+# environment (PGHOST, PGPORT, PGUSER, ...) points at, e.g. after: eval "$(scripts/db.sh BUILD env)".
+#   sql/tests/run.sh
+# Installs twice, loads the demo twice, runs the routine checks, and checks that IN-clause
+# lists of two live sessions stay apart.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+sql=$(dirname "$here")
+db="korva_sqltest_$$"
+work=$(mktemp -d)
+psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
+
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  wait 2>/dev/null || true
+  psql_q -d postgres -c "drop database if exists $db with (force)" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+psql_q -d postgres -c "create database $db"
+psql_q -d "$db" -f "$sql/install.sql"
+psql_q -d "$db" -f "$sql/install.sql"
+psql_q -d "$db" -f "$here/routines_test.sql"
+psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
+psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
+psql_q -d "$db" -f "$here/routines_test.sql"
+
+# Two sessions fill the same key; each must see only its own rows. Session A pauses (through
+# psql's shell escape) until B has written and read, then reads again.
+mkfifo "$work/a.in"
+psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" < "$work/a.in" > "$work/a.out" 2>&1 &
+exec 3> "$work/a.in"
+cat >&3 <<SQL
+set role korva_user;
+insert into korva.clausula_in (chave, numero) values (33, 1), (33, 2);
+\\! touch $work/a.written
+\\! while [ ! -f $work/b.done ]; do sleep 0.05; done
+select 'A:' || count(*) || ':' || sum(numero) from korva.clausula_in where chave = 33;
+SQL
+while [ ! -f "$work/a.written" ]; do sleep 0.05; done
+b=$(psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" <<SQL
+set role korva_user;
+select 'B:' || count(*) from korva.clausula_in where chave = 33;
+insert into korva.clausula_in (chave, numero) values (33, 40);
+delete from korva.clausula_in where chave = 33 and numero < 40;
+select 'B:' || count(*) || ':' || sum(numero) from korva.clausula_in where chave = 33;
+SQL
+)
+touch "$work/b.done"
+exec 3>&-
+wait
+a=$(cat "$work/a.out")
+[ "$b" = $'B:0\nB:1:40' ] || { echo "clausula_in: second session saw: $b" >&2; exit 1; }
+[ "$a" = "A:2:3" ] || { echo "clausula_in: first session saw: $a" >&2; exit 1; }
+echo "clausula_in sessions: ok"
