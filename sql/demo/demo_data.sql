@@ -299,18 +299,18 @@ on conflict do nothing;
 insert into korva_pcp.usuario_linha_producao (id_linha_producao, usuario)
 select l.id_linha_producao, u.usuario
   from korva_pcp.linha_producao l
- cross join (values ('operador'), ('supervisor'), (current_user::text)) u(usuario)
+ cross join (values ('operador'), ('supervisor'), (session_user::text)) u(usuario)
 on conflict do nothing;
 
 insert into korva_pcp.local_producao_usuario (id_parametros, id_local_producao, usuario)
 select 2, u.local, u.usuario
-  from (values (1, 'operador'), (2, 'supervisor'), (1, current_user::text)) u(local, usuario)
+  from (values (1, 'operador'), (2, 'supervisor'), (1, session_user::text)) u(local, usuario)
 on conflict do nothing;
 
 insert into korva_rh.funcionario (username, permite_pesagem_desossa_manual, permitir_pesagem_desossa_aut,
                                   pesagem_desossa_manual, pesagem_desossa_leitor, permite_impressao_2_via)
 select u.usuario, u.manual, 1, u.manual, 1, u.segunda_via
-  from (values ('operador', 0, 0), ('supervisor', 1, 1), (current_user::text, 1, 1)) u(usuario, manual, segunda_via)
+  from (values ('operador', 0, 0), ('supervisor', 1, 1), (session_user::text, 1, 1)) u(usuario, manual, segunda_via)
 on conflict do nothing;
 
 -- Terminals and their scales -------------------------------------------------------------------

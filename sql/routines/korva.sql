@@ -3,6 +3,8 @@
 -- Package state lives in settings: session-level ones (set_config(..., false)) for what the
 -- host sets once per session, transaction-local ones (set_config(..., true)) for flags that
 -- callers raise around a few statements.
+-- Users recorded by the routines are session_user: the login, also after SET ROLE korva_user
+-- (as the login user stays USER in the original database).
 -- Our own routines raise errors as 'KORVA: <operator text>' so that pkg_erro_mensagem_erro
 -- can hand the text to the operator as it is.
 

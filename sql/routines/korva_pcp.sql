@@ -83,7 +83,7 @@ begin
             case when v_atual in ('A', 'E') then 'S'
                  when upper(p_acao) in ('A', 'E') then upper(p_acao)
                  else 'A' end,
-            v_agora, current_user);
+            v_agora, session_user);
 end $$;
 
 -- Lines, terminals -------------------------------------------------------------------------------
@@ -199,7 +199,7 @@ begin
             data_movimento, sequencial_produto, tipo_movimento, especie_movimento, codigo_empresa,
             id_parametro_lote, id_linha_producao, codigo_almoxarifado, id_endereco_almoxarifado,
             id_documento, valor_unitario, valor_total, id_ordem_producao, observacao)
-    values (upper(p_operacao), nullif(p_id_lote_entrada, 0), p_peso, p_quantidade, current_user,
+    values (upper(p_operacao), nullif(p_id_lote_entrada, 0), p_peso, p_quantidade, session_user,
             p_numero_caixa, coalesce(p_data, localtimestamp(0)), nullif(p_sequencial_produto, 0),
             nullif(p_tipo_movimento, 0), p_especie_movimento,
             coalesce(nullif(p_codigo_empresa, 0), korva.pkg_korva_get_empresa()),
@@ -237,7 +237,7 @@ begin
     values (p_id_lote_entrada, localtimestamp(0), p_id_documento, p_sequencial_produto,
             nullif(p_codigo_almoxarifado, 0), p_numero_caixa, p_data_producao, p_peso,
             p_id_lote_entrada_origem, nullif(p_tipo_movimento, 0), p_especie_movimento,
-            upper(p_operacao), p_quantidade, current_user);
+            upper(p_operacao), p_quantidade, session_user);
 end $$;
 
 -- Dismantles a pallet: marks it dismantled now by the current user and, with p_flag 1,
@@ -248,7 +248,7 @@ language plpgsql as $$
 begin
     update korva_pcp.pallet
        set data_desmontagem = localtimestamp(0),
-           usuario_desmontagem = current_user
+           usuario_desmontagem = session_user
      where id_pallet = p_id_pallet;
     if p_flag = 1 then
         update korva_pcp.lote_entrada set id_pallet = null where id_pallet = p_id_pallet;
@@ -319,7 +319,7 @@ begin
        and coalesce(current_setting('korva.replication_mode', true), '') <> '1' then
         if new.cancelado = 1 then
             new.data_cancelamento := coalesce(new.data_cancelamento, localtimestamp(0));
-            new.usuario_cancelamento := coalesce(new.usuario_cancelamento, current_user);
+            new.usuario_cancelamento := coalesce(new.usuario_cancelamento, session_user);
         else
             new.data_cancelamento := null;
             new.usuario_cancelamento := null;
@@ -341,7 +341,7 @@ begin
                (id_lote_entrada, numero_caixa, sequencial_produto, peso, motivo, usuario, data)
         values (old.id_lote_entrada, old.numero_caixa, old.sequencial_produto, old.peso,
                 left(nullif(current_setting('korva_pcp.v_motivo_nao_impressao', true), ''), 4000),
-                current_user, localtimestamp(0));
+                session_user, localtimestamp(0));
     end if;
     return old;
 end $$;

@@ -96,7 +96,7 @@ begin
                 new.codigo_sif, new.codigo_almoxarifado, new.id_endereco_almoxarifado,
                 new.id_item_recepcao_produto, new.id_recepcao_item_rastreado, new.id_recepcao_produto,
                 new.procedencia, 'RP', 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
-                coalesce(new.usuario_criacao, current_user));
+                coalesce(new.usuario_criacao, session_user));
         return new;
     else
         delete from korva_pcp.lote_entrada le

@@ -420,7 +420,7 @@ create table if not exists korva_pcp.historico_horas_tabela_pcp (
     data_inicio                   timestamp(0) default localtimestamp(0),
     data_fim                      timestamp(0),
     motivo_parada                 varchar(200),
-    usuario                       varchar(128) default current_user
+    usuario                       varchar(128) default session_user
 );
 create index if not exists historico_horas_tabela_pcp_aberto_idx
     on korva_pcp.historico_horas_tabela_pcp (id_tabela_pcp) where data_fim is null;
@@ -589,7 +589,7 @@ create table if not exists korva_pcp.historico_bloqueio_lote_entrada (
     codigo_motivo              integer,
     descricao_motivo           varchar(100),
     data_bloqueio              timestamp(0) default localtimestamp(0),
-    usuario_bloqueio           varchar(128) default current_user,
+    usuario_bloqueio           varchar(128) default session_user,
     data_desbloqueio           timestamp(0)
 );
 create index if not exists historico_bloqueio_lote_entrada_lote_idx
@@ -697,7 +697,7 @@ create table if not exists korva_pcp.segunda_via (
     id_motivo_segunda_via bigint references korva_pcp.motivo_segunda_via,
     estacao               varchar(60),
     data                  timestamp(0) default localtimestamp(0),
-    usuario               varchar(128) default current_user
+    usuario               varchar(128) default session_user
 );
 
 create table if not exists korva_pcp.tag_rfid (

@@ -130,7 +130,7 @@ begin
     assert korva_ven.peso_bruto_produto(9201, 10, 3, 2) = 11.230, 'gross weight wrong';
 
     update korva_pcp.lote_entrada set cancelado = 1 where id_lote_entrada = v_box;
-    assert (select data_cancelamento is not null and usuario_cancelamento = current_user
+    assert (select data_cancelamento is not null and usuario_cancelamento = session_user
               from korva_pcp.lote_entrada where id_lote_entrada = v_box), 'cancel not stamped';
     perform set_config('korva_pcp.v_cancelando_impressao', '1', true);
     perform set_config('korva_pcp.v_motivo_nao_impressao', '02-Falha na impressora', true);
