@@ -2,15 +2,6 @@
 
 create schema if not exists korva;
 
--- Rows the host leaves for the module right before handing its session over;
--- consumed (deleted) by the module, so no key is needed.
-create table if not exists korva.korva_session (
-    name    varchar(200),
-    c_value varchar(4000),
-    n_value numeric
-);
-create index if not exists korva_session_name_idx on korva.korva_session (name);
-
 -- Session ids for per-session data (see korva.sessao_id() in routines/korva.sql).
 -- An id is nextval * 10000000 + backend pid, so rows of sessions that are gone can be found.
 create sequence if not exists korva.sq_sessao;
@@ -55,7 +46,7 @@ begin
     return v_id::bigint;
 end $$;
 
--- Takes a new session id and, in passing, drops list rows of sessions whose backend is gone
+-- Takes a new session id and, in passing, drops session rows of backends that are gone
 -- (best effort: rows another session is holding are left for a later pass).
 create or replace function korva.nova_sessao() returns bigint
 language plpgsql volatile as $$
@@ -67,6 +58,12 @@ begin
         delete from korva.clausula_in_dados d
          where d.ctid in (select x.ctid
                             from korva.clausula_in_dados x
+                           where (x.sessao % 10000000)::integer
+                                 not in (select a.pid from pg_stat_activity a where a.pid is not null)
+                             for update skip locked);
+        delete from korva.korva_session_dados d
+         where d.ctid in (select x.ctid
+                            from korva.korva_session_dados x
                            where (x.sessao % 10000000)::integer
                                  not in (select a.pid from pg_stat_activity a where a.pid is not null)
                              for update skip locked);
@@ -82,4 +79,30 @@ alter table korva.clausula_in_dados alter column sessao set default korva.sessao
 create or replace view korva.clausula_in as
 select chave, numero, data, caracter
   from korva.clausula_in_dados
+ where sessao = korva.sessao_id();
+
+-- Rows the host leaves for the module right before handing its session over, consumed
+-- (deleted) by the module in the same session. Private to the session like the IN-clause
+-- lists, so terminals starting at the same moment never take each other's parameters.
+create table if not exists korva.korva_session_dados (
+    sessao  bigint not null default korva.sessao_id(),
+    name    varchar(200),
+    c_value varchar(4000),
+    n_value numeric
+);
+create index if not exists korva_session_dados_sessao_idx on korva.korva_session_dados (sessao, name);
+
+-- Databases installed before korva_session became session-private had it as a plain table;
+-- its rows only ever live for one hand-over, so it is simply replaced.
+do $$
+begin
+    if exists (select 1 from pg_class c join pg_namespace n on n.oid = c.relnamespace
+                where n.nspname = 'korva' and c.relname = 'korva_session' and c.relkind = 'r') then
+        drop table korva.korva_session;
+    end if;
+end $$;
+
+create or replace view korva.korva_session as
+select name, c_value, n_value
+  from korva.korva_session_dados
  where sessao = korva.sessao_id();

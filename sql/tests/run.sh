@@ -27,17 +27,19 @@ psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
 psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
 psql_q -d "$db" -f "$here/routines_test.sql"
 
-# Two sessions fill the same key; each must see only its own rows. Session A pauses (through
-# psql's shell escape) until B has written and read, then reads again.
+# Two sessions fill the same IN-clause key and hand-over rows; each must see only its own.
+# Session A pauses (through psql's shell escape) until B has written and read, then reads again.
 mkfifo "$work/a.in"
 psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" < "$work/a.in" > "$work/a.out" 2>&1 &
 exec 3> "$work/a.in"
 cat >&3 <<SQL
 set role korva_user;
 insert into korva.clausula_in (chave, numero) values (33, 1), (33, 2);
+insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1);
 \\! touch $work/a.written
 \\! while [ ! -f $work/b.done ]; do sleep 0.05; done
 select 'A:' || count(*) || ':' || sum(numero) from korva.clausula_in where chave = 33;
+select 'A:' || count(*) from korva.korva_session where name like '*BDE*%';
 SQL
 while [ ! -f "$work/a.written" ]; do sleep 0.05; done
 b=$(psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" <<SQL
@@ -46,12 +48,14 @@ select 'B:' || count(*) from korva.clausula_in where chave = 33;
 insert into korva.clausula_in (chave, numero) values (33, 40);
 delete from korva.clausula_in where chave = 33 and numero < 40;
 select 'B:' || count(*) || ':' || sum(numero) from korva.clausula_in where chave = 33;
+select 'B:' || count(*) from korva.korva_session;
+delete from korva.korva_session where name like '*BDE*%';
 SQL
 )
 touch "$work/b.done"
 exec 3>&-
 wait
 a=$(cat "$work/a.out")
-[ "$b" = $'B:0\nB:1:40' ] || { echo "clausula_in: second session saw: $b" >&2; exit 1; }
-[ "$a" = "A:2:3" ] || { echo "clausula_in: first session saw: $a" >&2; exit 1; }
-echo "clausula_in sessions: ok"
+[ "$b" = $'B:0\nB:1:40\nB:0' ] || { echo "session rows: second session saw: $b" >&2; exit 1; }
+[ "$a" = $'A:2:3\nA:1' ] || { echo "session rows: first session saw: $a" >&2; exit 1; }
+echo "clausula_in and korva_session across sessions: ok"
