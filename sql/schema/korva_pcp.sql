@@ -121,7 +121,7 @@ create table if not exists korva_pcp.parametro_lote (
     sobra_producao    smallint
 );
 
--- Written without a schema by the spec's statements; kept with the other lot-parameter tables.
+-- Kept with the other lot-parameter tables (some statements name it without a schema).
 create table if not exists korva_pcp.parametro_lote_especie (
     id_parametro_lote bigint not null references korva_pcp.parametro_lote on delete cascade,
     id_especie_gado   bigint not null,
