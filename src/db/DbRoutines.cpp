@@ -14,7 +14,7 @@ QDateTime DataHoraServidor()
 QString UsuarioBanco()
 {
     Query q;
-    q.setSql(QStringLiteral("select current_user \"USER\""));
+    q.setSql(QStringLiteral("select session_user \"USER\""));
     q.open();
     return q.field(QStringLiteral("USER")).asString();
 }

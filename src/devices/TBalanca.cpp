@@ -51,10 +51,14 @@ void TBalanca::processar(const QString& text)
         FStringProcessada = true;
     }
 
-    if (protocolo2) {
-        FPeso = extrairPesoProtocolo2(text);
-    } else {
-        FPeso = extrairPeso(text);
+    // A weight that does not read as a number keeps the last good reading, unprocessed.
+    const std::optional<double> lido = protocolo2 ? extrairPesoProtocolo2(text) : extrairPeso(text);
+    if (!lido) {
+        manterLeituraAnterior();
+        return;
+    }
+    FPeso = *lido;
+    if (!protocolo2) {
         if (FPeso == FPesoAnterior)
             ++QuantidadeVezesPesoVerificado;
         else
@@ -118,7 +122,7 @@ double TBalanca::fatorDecimais() const
     return std::pow(10.0, FCasasDecimaisPeso);
 }
 
-double TBalanca::extrairPeso(const QString& text)
+std::optional<double> TBalanca::extrairPeso(const QString& text)
 {
     QString field = copiaTexto(semQuebrasDeLinha(text), FPosicaoInicioPeso, FTamanhoPeso);
     removePrimeiro(field, u',');
@@ -126,7 +130,7 @@ double TBalanca::extrairPeso(const QString& text)
     double v = 0;
     const double fator = fatorDecimais();
     if (!campoPesoValido(field) || !converteDecimal(field, separadorDecimal(), v) || !(fator > 0) || std::isinf(fator))
-        return FPesoAnterior;
+        return std::nullopt;
     return v / fator;
 }
 
@@ -145,7 +149,7 @@ double TBalanca::extrairSequenciaPesagem(const QString& text)
     return v;
 }
 
-double TBalanca::extrairPesoProtocolo2(const QString& text)
+std::optional<double> TBalanca::extrairPesoProtocolo2(const QString& text)
 {
     QString t = semQuebrasDeLinha(text);
     removePrimeiro(t, u'[');
@@ -157,7 +161,7 @@ double TBalanca::extrairPesoProtocolo2(const QString& text)
         t.remove(0, 1);
     double v = 0;
     if (!converteDecimal(t, sep, v))
-        return FPesoAnterior;
+        return std::nullopt;
     if (v == FPesoAnterior)
         ++QuantidadeVezesPesoVerificado;
     else

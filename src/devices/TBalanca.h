@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The scale string reader: turns each text a scale sends into a weight and a stable flag,
 // keeping the history that repeated-reading stability and the bracketed protocol need.
@@ -57,9 +58,9 @@ private:
     void processar(const QString& text);
     void manterLeituraAnterior();
     bool formatoProtocolo2Valido(const QString& text) const;
-    double extrairPeso(const QString& text);
+    std::optional<double> extrairPeso(const QString& text);
     double extrairSequenciaPesagem(const QString& text);
-    double extrairPesoProtocolo2(const QString& text);
+    std::optional<double> extrairPesoProtocolo2(const QString& text);
     QString lerCaracterEstabilizacao(const QString& text) const;
     double fatorDecimais() const;
 

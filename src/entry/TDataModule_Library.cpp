@@ -73,7 +73,8 @@ QString TDataModule_Library::LeParametrosSessao()
 
 void TDataModule_Library::Database1AfterConnect(Database& db)
 {
-    // PostgreSQL role membership replaces the role password.
+    // PostgreSQL role membership replaces the role password. The login stays session_user,
+    // which is what the module calls the user.
     Query q(&db);
     q.setSql(QStringLiteral("SET ROLE korva_user"));
     q.execSql();

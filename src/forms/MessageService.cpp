@@ -1,4 +1,5 @@
 #include "forms/MessageService.h"
+#include "forms/TF_Mensagem.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,15 +34,19 @@ public:
 
     Answer showBig(const QString& text, int fontSize, Buttons buttons) override
     {
-        // The big message dialog replaces this once the framework installs it.
-        QMessageBox box(QApplication::activeWindow());
-        QFont f = box.font();
-        f.setPointSize(fontSize);
-        f.setBold(true);
-        box.setFont(f);
-        box.setText(text);
-        box.setStandardButtons(buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
-        return fromButton(box.exec());
+        return TF_Mensagem::Mostra(text, fontSize, buttons);
+    }
+
+    Answer showLines(const QString& text, int fontSize) override
+    {
+        TF_Mensagem::MostraLinhas(text, fontSize);
+        return Answer::Ok;
+    }
+
+    Answer showStandard(const QString& text, int fontSize, bool sound) override
+    {
+        TF_MensagemPadrao::Mostra(text, fontSize, sound);
+        return Answer::Ok;
     }
 
     bool input(const QString& caption, const QString& prompt, QString& value) override
@@ -120,6 +125,15 @@ MessageService::Answer confirmCancel(const QString& text, const QString& caption
 {
     return MessageService::instance().show(MessageService::Kind::Confirmation, caption, text,
                                            MessageService::Buttons::YesNoCancel, MessageService::Answer::Yes);
+}
+void big(const QString& text, int fontSize)
+{
+    MessageService::instance().showBig(text, fontSize, MessageService::Buttons::Ok);
+}
+bool bigConfirm(const QString& text, int fontSize)
+{
+    return MessageService::instance().showBig(text, fontSize, MessageService::Buttons::YesNo)
+        == MessageService::Answer::Yes;
 }
 }
 
