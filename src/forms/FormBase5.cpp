@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,11 +45,12 @@ FormBase5::FormBase5(QWidget* parent) : QDialog(parent)
     tb->setContentsMargins(0, 0, 0, 0);
     tb->setSpacing(0);
     Panel_TopToolBar = whiteFrame(Panel_ToolBar, "Panel_TopToolBar", 5);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(30);
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 1px; }"));
+    // A plain frame rather than a QToolBar: a derived screen hides a button with setVisible().
+    ToolBar1 = whiteFrame(Panel_ToolBar, "ToolBar1", 30);
+    m_buttons = new QHBoxLayout(ToolBar1);
+    m_buttons->setContentsMargins(2, 0, 2, 0);
+    m_buttons->setSpacing(1);
+    m_buttons->addStretch(1);
     Bevel_Panel = new QFrame(Panel_ToolBar);
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     Bevel_Panel->setFrameShape(QFrame::HLine);
@@ -86,13 +86,19 @@ QToolButton* FormBase5::addToolButton(const QString& objectName, QStyle::Standar
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Navy);
     b->setPalette(p);
-    ToolBar1->addWidget(b);
+    m_buttons->insertWidget(m_buttons->count() - 1, b);
     ToolBar1->setFixedHeight(qMax(30, b->sizeHint().height()));
     Panel_ToolBar->setFixedHeight(5 + ToolBar1->height() + 2);
     return b;
 }
 
-void FormBase5::addToolDivider() { ToolBar1->addSeparator(); }
+void FormBase5::addToolDivider()
+{
+    auto* line = new QFrame(ToolBar1);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_buttons->insertWidget(m_buttons->count() - 1, line);
+}
 
 QAction* FormBase5::addButtonShortcut(const QString& objectName, const QKeySequence& key, QAbstractButton* target)
 {

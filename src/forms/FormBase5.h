@@ -6,7 +6,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QFrame;
-class QToolBar;
+class QHBoxLayout;
 class QToolButton;
 
 // What every screen of the module shares: the white tool-bar panel at the top with flat
@@ -24,7 +24,7 @@ public:
 
     QFrame* Panel_ToolBar = nullptr;
     QFrame* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QFrame* ToolBar1 = nullptr; // the buttons, left to right
     QFrame* Bevel_Panel = nullptr;
 
     QWidget* body() const { return m_body; }
@@ -63,6 +63,7 @@ protected:
 
 private:
     QWidget* m_body = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     bool m_sizeable = false;
     bool m_shownOnce = false;
 };
