@@ -96,7 +96,8 @@ void SerialLink::onReadyRead()
 
 void SerialLink::onError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
+    // Timeouts are only the probing waits running out; open failures are logged by open().
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_port.isOpen())
         return;
     qCWarning(lcDevices) << "serial port" << m_config.portName << "error:" << m_port.errorString();
     emit communicationError(m_port.errorString());

@@ -81,3 +81,11 @@ void PtyPair::stopRepeating()
     if (m_thread.joinable())
         m_thread.join();
 }
+
+int PtyPair::outputSpeed() const
+{
+    termios t{};
+    if (tcgetattr(m_master, &t) != 0) // on the master this reads the slave's settings
+        return -1;
+    return int(cfgetospeed(&t));
+}

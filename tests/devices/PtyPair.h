@@ -18,6 +18,7 @@ public:
 
     bool write(const QByteArray& bytes);             // to whoever opened the slave
     QByteArray read(int waitMs);                     // what the slave side sent
+    int outputSpeed() const;                         // the termios speed the opener set (B9600...)
     // Keeps sending the bytes every intervalMs from a thread of its own, so that code that
     // blocks the test's thread while it waits for input still gets some.
     void startRepeating(const QByteArray& bytes, int intervalMs);
