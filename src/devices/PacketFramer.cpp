@@ -64,13 +64,14 @@ QList<QByteArray> PacketFramer::push(QByteArrayView data)
         if (m_stop.isEmpty()) {
             const qsizetype next = m_start.isEmpty() ? -1 : m_buf.indexOf(m_start);
             if (next >= 0) {
-                out << wrap(QByteArrayView(m_buf).first(next));
+                if (next <= m_max)
+                    out << wrap(QByteArrayView(m_buf).first(next));
                 m_buf.remove(0, next);
                 m_inPacket = false;
                 continue;
             }
-            if (!m_buf.isEmpty())
-                out << wrap(QByteArrayView(m_buf).first(qMin(m_buf.size(), m_max)));
+            if (!m_buf.isEmpty() && m_buf.size() <= m_max)
+                out << wrap(m_buf);
             m_buf.clear();
             m_inPacket = false;
             break;

@@ -1,0 +1,90 @@
+#include "DeviceFuzz.h"
+
+#include "devices/PacketFramer.h"
+#include "devices/TBalanca.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <algorithm>
+
+namespace {
+class Input {
+public:
+    Input(const uint8_t* d, size_t n) : m_d(d), m_n(n) {}
+    uint8_t byte() { return m_i < m_n ? m_d[m_i++] : 0; }
+    qint16 small(int lo, int hi) { return qint16(lo + byte() % (hi - lo + 1)); }
+    QByteArray bytes(size_t n)
+    {
+        n = std::min(n, m_n - m_i);
+        QByteArray b(reinterpret_cast<const char*>(m_d + m_i), qsizetype(n));
+        m_i += n;
+        return b;
+    }
+    bool done() const { return m_i >= m_n; }
+
+private:
+    const uint8_t* m_d;
+    size_t m_n;
+    size_t m_i = 0;
+};
+
+void configure(TBalanca& b, Input& in)
+{
+    b.setPosicaoCaracterEstabilizacao(in.small(-2, 40));
+    b.setCaracterPesoEstavel(QString(QChar(in.small(32, 90))));
+    b.setPosicaoInicioPeso(in.small(-2, 40));
+    b.setTamanhoPeso(in.small(-2, 40));
+    b.setCasasDecimaisPeso(in.small(-5, 30));
+    b.setUtilizaEstabilizacaoBalanca(in.small(0, 2));
+    b.setQuantidadeVerificacoesPeso(in.small(0, 5));
+    b.setUtilizaProtocoloPrt1(in.byte() & 1);
+    b.setProtocoloCapturaPeso(in.small(0, 2));
+    b.setTamanhoBuffer(in.small(-3, 60));
+    b.setFormaEnvioPeso(in.small(0, 1));
+    b.setPosicaoInicioIndicadorPesagem(in.small(-2, 20));
+    b.setCaracterInicioString(in.small(0, 127));
+}
+}
+
+bool fuzzDevicesOnce(const uint8_t* data, size_t size)
+{
+    Input in(data, size);
+    TBalanca b;
+    configure(b, in);
+    PacketFramer f;
+    f.setStart(in.bytes(in.byte() % 4));
+    f.setStop(in.bytes(in.byte() % 4));
+    f.setIncludeStrings(in.byte() & 1);
+    const qsizetype max = 1 + in.byte() % 64;
+    f.setMaxPacketSize(max);
+    const qsizetype n = b.TamanhoBuffer() != 0 ? b.TamanhoBuffer() : 25;
+    const qsizetype framerBound = std::max({max, f.start().size(), f.stop().size()});
+    const qsizetype packetBound = max + (f.start().size() + f.stop().size());
+
+    while (!in.done()) {
+        const QByteArray chunk = in.bytes(1 + in.byte() % 48);
+        const QString text = QString::fromLatin1(chunk);
+        b.processarString(text);
+        const QString leitura = b.geraStringLeitura(text);
+        if (!leitura.isEmpty())
+            b.processarString(leitura);
+        if (b.tamanhoStringSerial() > std::max<qsizetype>(TBalanca::LimiteStringSerial, n - 1)) {
+            qWarning("reading buffer %lld past its bound", qlonglong(b.tamanhoStringSerial()));
+            return false;
+        }
+        for (const QByteArray& p : f.push(chunk)) {
+            if (p.size() > packetBound) {
+                qWarning("packet of %lld bytes, limit %lld", qlonglong(p.size()), qlonglong(packetBound));
+                return false;
+            }
+            b.processarString(QString::fromLatin1(p));
+        }
+        if (f.buffered() > framerBound) {
+            qWarning("framer holds %lld bytes, bound %lld (start %lld, stop %lld)", qlonglong(f.buffered()),
+                     qlonglong(framerBound), qlonglong(f.start().size()), qlonglong(f.stop().size()));
+            return false;
+        }
+    }
+    return true;
+}
