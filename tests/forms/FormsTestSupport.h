@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -37,7 +38,20 @@ private:
         auto* dlg = qobject_cast<QDialog*>(w);
         if (!dlg)
             return 0;
-        QTimer::singleShot(0, dlg, [this, dlg, step] {
+        const int outerLoops = QThread::currentThread()->loopLevel();
+        schedule(dlg, step, outerLoops);
+        return dlg->exec();
+    }
+
+    // The step waits for the screen's own modal loop: a screen may process events while it
+    // is being shown, before that loop runs.
+    void schedule(QDialog* dlg, Step step, int outerLoops)
+    {
+        QTimer::singleShot(0, dlg, [this, dlg, step, outerLoops] {
+            if (QThread::currentThread()->loopLevel() <= outerLoops) {
+                schedule(dlg, step, outerLoops);
+                return;
+            }
             if (step)
                 step(dlg);
             if (dlg->isVisible()) {
@@ -45,7 +59,6 @@ private:
                 dlg->hide();
             }
         });
-        return dlg->exec();
     }
 
     QList<Step> m_steps;
