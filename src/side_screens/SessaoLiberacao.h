@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+typedef struct pg_conn PGconn;
+
+// Release logins prove who is at the terminal by opening a second session with the typed
+// credentials on the main connection's server and database. The password goes to libpq only;
+// it is neither kept nor logged, and the session is closed again at once.
+bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QString& senha);
+
+// The role's id in the server's role catalogue (read on the main connection); 0 when unknown.
+qint32 CodigoUsuarioBanco(const QString& usuario);
