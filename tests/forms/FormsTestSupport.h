@@ -69,6 +69,7 @@ private:
 // a small table for the test screens. Replaces definitions so the tests do not depend on
 // what the template happens to hold.
 inline const char* FormsFixtureSql = R"SQL(
+set client_min_messages = warning;
 create schema if not exists korva;
 create schema if not exists korva_fis;
 create schema if not exists forms_teste;
