@@ -1,11 +1,11 @@
 #pragma once
+#include "devices/LinkInterface.h"
 #include "devices/PacketFramer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class LinkInterface;
 
 // The packet splitter bound to a link: delivers each framed packet as text (one character
 // per byte, as serial devices send single-byte text).
