@@ -1,27 +1,19 @@
 #include "entry/ModuleForms.h"
-#include "forms/Guard.h"
-#include "forms/MessageService.h"
+#include "forms/FormsResources.h"
+#include "forms/LanguageDispatcher.h"
+#include "forms/TF_Erro.h"
+#include "forms/TF_PesquisaGlobal5.h"
 
-#include <QDialog>
+QWidget* createPesquisaGlobal() { return new TF_PesquisaGlobal; }
+QWidget* createPesquisaGlobal2() { return new TF_PesquisaGlobal2; }
+QWidget* createPesquisaGlobal5() { return new TF_PesquisaGlobal5; }
+QWidget* createPesquisaGlobal5Report() { return new TF_PesquisaGlobal5Report; }
+QWidget* createErro() { return new TF_Erro; }
 
-namespace {
-QWidget* dialog(const char* name)
+void installErrorHandler() { installErrorDialogAsGuardHandler(); }
+
+void initModuleResources()
 {
-    auto* d = new QDialog;
-    d->setObjectName(QString::fromLatin1(name));
-    return d;
+    initFormsResources();
+    LanguageDispatcher::install();
 }
-}
-
-QWidget* createPesquisaGlobal() { return dialog("F_PesquisaGlobal"); }
-QWidget* createPesquisaGlobal2() { return dialog("F_PesquisaGlobal2"); }
-QWidget* createPesquisaGlobal5() { return dialog("F_PesquisaGlobal5"); }
-QWidget* createPesquisaGlobal5Report() { return dialog("F_PesquisaGlobal5Report"); }
-QWidget* createErro() { return dialog("F_Erro"); }
-
-void installErrorHandler()
-{
-    Guard::setHandler([](std::exception_ptr e) { Msg::error(Guard::describe(e)); });
-}
-
-void initModuleResources() {}
