@@ -1,0 +1,167 @@
+// The list's actions: start, stop, manual close, deactivation and print.
+#include "production_list/TF_PesagemDesossa.h"
+#include "db/Database.h"
+#include "db/DbRoutines.h"
+#include "forms/MessageService.h"
+#include "production_list/EstacaoProvisoria.h"
+#include "production_list/ListaRegras.h"
+#include "production_list/ListaSql.h"
+#include "side_screens/TF_ControleParadaProducao.h"
+#include "side_screens/TF_LoginLiberacaoPesagemDesossa.h"
+
+#include "forms/Guard.h"
+
+#include <QFrame>
+#include <QToolButton>
+
+namespace {
+TF_PesagemDesossa::AberturaTela& abreEstacao()
+{
+    static TF_PesagemDesossa::AberturaTela f = AbreEstacaoProvisoria;
+    return f;
+}
+
+// Filled in by the production report when it is linked in; until then "Imprime" does nothing.
+TF_PesagemDesossa::AberturaTela& abreRelatorio()
+{
+    static TF_PesagemDesossa::AberturaTela f;
+    return f;
+}
+
+QString texto(Query& q, const char* nome)
+{
+    return q.isActive() && !q.isEmpty() ? q.field(QString::fromLatin1(nome)).asString() : QString();
+}
+}
+
+TF_PesagemDesossa::AberturaTela TF_PesagemDesossa::setAbreEstacao(AberturaTela f)
+{
+    if (!f)
+        f = AbreEstacaoProvisoria;
+    std::swap(abreEstacao(), f);
+    return f;
+}
+
+TF_PesagemDesossa::AberturaTela TF_PesagemDesossa::setAbreRelatorio(AberturaTela f)
+{
+    std::swap(abreRelatorio(), f);
+    return f;
+}
+
+void TF_PesagemDesossa::b_detalheClick()
+{
+    // Whatever happens, the list is searched again so the realised quantities are current.
+    struct Refresca {
+        TF_PesagemDesossa* f;
+        ~Refresca() { Guard::run([this] { f->B_LocalizaClick(); }); }
+    } refresca{this};
+
+    if (texto(Q_PesagemDesossa, "SITUACAO_TABELA_PCP") != QLatin1String("Iniciada")) {
+        Msg::warning(tr("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. "));
+        return;
+    }
+    if (UsandoLocalProducao && LocalProducao == -1) {
+        Msg::error(mensagemSemLocalProducao(UsuarioBanco()));
+        return;
+    }
+    abreEstacao()(this);
+}
+
+void TF_PesagemDesossa::btnPararClick()
+{
+    if (pnlParar->isHidden())
+        return;
+    m_parada->setIdTabelaPCP(Q_PesagemDesossa.isActive() && !Q_PesagemDesossa.isEmpty()
+                                 ? Q_PesagemDesossa.field(QStringLiteral("ID_TABELA_PCP")).asFloat() : 0);
+    m_parada->ativaParadaProducao();
+}
+
+void TF_PesagemDesossa::B_EncerraClick()
+{
+    if (!Q_PesagemDesossa.isActive() || Q_PesagemDesossa.isEmpty())
+        return;
+    const QString situacao = texto(Q_PesagemDesossa, "SITUACAO");
+    const QString log = textoLogEncerramento(situacao);
+    const QVariant ordem = Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).value();
+
+    TF_LoginLiberacaoPesagemDesossa login(this);
+    ModalRunner::exec(&login);
+    if (!login.Conected())
+        return;
+    if (situacao == QLatin1String("A")) {
+        Msg::information(tr("Ordem Já Encerrada ou Finalizada Automaticamente!"));
+        return;
+    }
+    // The log row and the close stand or fall together.
+    Database& db = Q_GravaLogEncerramento.database();
+    const bool propria = !db.inTransaction();
+    db.startTransaction();
+    try {
+        Q_GravaLogEncerramento.setSql(QString::fromUtf8(ListaSql::GravaLogEncerramento));
+        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_PESAGEM_DESOSSA"), 0);
+        Q_GravaLogEncerramento.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
+        Q_GravaLogEncerramento.setParam(QStringLiteral("USERNAME"), UsuarioBanco());
+        Q_GravaLogEncerramento.setParam(QStringLiteral("DESCRICAO"), log);
+        Q_GravaLogEncerramento.setParam(QStringLiteral("LIBERACAO"), 0);
+        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+        Q_GravaLogEncerramento.execSql();
+        Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
+        Q_Encerramento.setParam(QStringLiteral("SITUACAO"), QStringLiteral("A"));
+        Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+        Q_Encerramento.execSql();
+        if (propria)
+            db.commit();
+    } catch (...) {
+        if (propria)
+            db.rollback();
+        throw;
+    }
+}
+
+bool TF_PesagemDesossa::verificarSituacaoOrdem()
+{
+    Query q;
+    q.setSql(QString::fromUtf8(ListaSql::SituacaoOrdem));
+    q.setParam(QStringLiteral("ID_TABELA_PCP"), Q_PesagemDesossa.field(QStringLiteral("ID_TABELA_PCP")).value());
+    q.open();
+    return q.field(0).asString() == texto(Q_PesagemDesossa, "SITUACAO_TABELA_PCP");
+}
+
+void TF_PesagemDesossa::B_EncerrarOPClick()
+{
+    if (!Q_PesagemDesossa.isActive() || Q_PesagemDesossa.isEmpty())
+        return;
+    const QString op = texto(Q_PesagemDesossa, "ID_TABELA_PCP");
+    if (!Msg::confirm(tr("Deseja desativar a Entrada da Produção da O.P. ") + op + QStringLiteral(" ? ")))
+        return;
+    if (!verificarSituacaoOrdem()) {
+        Msg::warning(tr("Atenção!") + tr("A OP ") + op
+                     + tr(" pode ter sido alterada por outro programa e não está com a situação correta! Para prosseguir é necessário atualizar a tela."));
+        B_LocalizaClick();
+        return;
+    }
+    if (texto(Q_PesagemDesossa, "SITUACAO_TABELA_PCP") != QLatin1String("Iniciada")) {
+        Msg::error(tr("Atenção! A O. P. ") + op + tr(" não esta iniciada. Por favor, verifique!"));
+        return;
+    }
+    finalizarEntradaProducao();
+    B_LocalizaClick();
+}
+
+void TF_PesagemDesossa::finalizarEntradaProducao()
+{
+    Query q;
+    q.setSql(QString::fromUtf8(ListaSql::FinalizarEntradaProducao));
+    q.setParam(QStringLiteral("p_id_tabela_pcp"), Q_PesagemDesossa.field(QStringLiteral("ID_TABELA_PCP")).value());
+    q.setParam(QStringLiteral("p_motivo_parada"), tr("Produção Finalizada"));
+    q.open();
+    // the server block commits its own work
+    if (q.database().inTransaction())
+        q.database().commit();
+}
+
+void TF_PesagemDesossa::b_imprimeClick()
+{
+    if (abreRelatorio())
+        abreRelatorio()(this);
+}

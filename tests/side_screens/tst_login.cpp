@@ -1,0 +1,139 @@
+// Release login and password check against the real server: the typed credentials must open
+// a session of their own; nothing else proves them.
+#include "PapelTeste.h"
+#include "ScriptedMessages.h"
+#include "TelaModal.h"
+#include "TestDatabase.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "side_screens/TF_LoginLiberacaoPesagemDesossa.h"
+#include "side_screens/TF_VerificaSenha.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+class TstLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_main;
+    std::unique_ptr<PapelTeste> m_papel;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_main = m_db->openMain();
+        m_papel = std::make_unique<PapelTeste>(*m_db);
+    }
+    void cleanupTestCase()
+    {
+        m_main.reset();
+        m_papel.reset();
+        m_db.reset();
+    }
+
+    void liberacao_data()
+    {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("conectou");
+        QTest::newRow("right password, Enter") << QString() << int(Qt::Key_Return) << true;
+        QTest::newRow("wrong password") << QStringLiteral("errada") << int(Qt::Key_Return) << false;
+        QTest::newRow("empty password never falls back to a stored one") << QStringLiteral("") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Esc cancels") << QString() << int(Qt::Key_Escape) << false;
+    }
+    void liberacao()
+    {
+        QFETCH(QString, senha);
+        QFETCH(int, tecla);
+        QFETCH(bool, conectou);
+        if (senha.isNull())
+            senha = m_papel->senha();
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        QString proposto;
+        bool fechou = false;
+        TF_LoginLiberacaoPesagemDesossa login;
+        tela.depois([&](QDialog* d) {
+            auto* f = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
+            proposto = f->Edit1->text();
+            QCOMPARE(QApplication::focusWidget(), f->Edit2);
+            f->Edit1->setText(m_papel->nome());
+            f->Edit2->setFocus();
+            QTest::keyClicks(f->Edit2, senha);
+            QTest::keyClick(f->Edit2, Qt::Key(tecla));
+            fechou = !d->isVisible();
+        });
+        ModalRunner::exec(&login);
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_LoginLiberacaoPesagemDesossa")});
+        QCOMPARE(login.windowTitle(), QStringLiteral("Login para Liberação"));
+        QCOMPARE(proposto, QStringLiteral("postgres")); // the session's own user is proposed
+        QVERIFY(fechou); // closes in every case, without a message
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(login.Conected(), conectou);
+        QVERIFY(login.Edit2->text().isEmpty()); // the password is not kept
+        if (conectou) {
+            QCOMPARE(login.Username(), m_papel->nome());
+            Query q;
+            q.setSql(QStringLiteral("select oid::bigint from pg_roles where rolname = :n"));
+            q.setParam(QStringLiteral("n"), m_papel->nome());
+            q.open();
+            QCOMPARE(qint64(login.UserCode()), q.field(0).asInteger());
+            QVERIFY(login.UserCode() != 0);
+        }
+    }
+
+    // A wrong password keeps the dialog open with its message; the right one closes it.
+    void verificaSenha()
+    {
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        TF_VerificaSenha dlg;
+        bool abertoAposErro = false;
+        QWidget* focoAposErro = nullptr;
+        tela.depois([&](QDialog* d) {
+            auto* f = static_cast<TF_VerificaSenha*>(d);
+            QCOMPARE(f->Usuario->text(), QStringLiteral("postgres"));
+            f->Usuario->setFocus();
+            f->Usuario->setText(m_papel->nome().toUpper());
+            QTest::keyClick(f->Usuario, Qt::Key_Return); // Enter moves on to the password
+            QCOMPARE(QApplication::focusWidget(), f->Senha);
+            QCOMPARE(f->Usuario->text(), m_papel->nome()); // folded as the server folds names
+            QTest::keyClicks(f->Senha, QStringLiteral("errada"));
+            QTest::keyClick(f->Senha, Qt::Key_Return);
+            abertoAposErro = d->isVisible();
+            focoAposErro = QApplication::focusWidget();
+            QVERIFY(!f->Conectou());
+            QTest::keyClicks(f->Senha, m_papel->senha());
+            QTest::keyClick(f->Senha, Qt::Key_Return);
+        });
+        ModalRunner::exec(&dlg);
+        QVERIFY(abertoAposErro);
+        QCOMPARE(focoAposErro, static_cast<QWidget*>(dlg.Senha));
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Senha e usuário não combinam !")});
+        QCOMPARE(msgs->shown.first().kind, MessageService::Kind::Error);
+        QVERIFY(dlg.Conectou());
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY(dlg.Senha->text().isEmpty());
+    }
+
+    void verificaSenhaCancela()
+    {
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        TF_VerificaSenha dlg;
+        tela.depois([&](QDialog* d) {
+            auto* f = static_cast<TF_VerificaSenha*>(d);
+            QTest::keyClicks(f->Senha, m_papel->senha());
+            f->SpeedButton1->click();
+        });
+        ModalRunner::exec(&dlg);
+        QVERIFY(!dlg.Conectou());
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY(msgs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"
