@@ -33,14 +33,19 @@ export PGPASSFILE="$pgpass"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-if [ -x "$build/bin/scale-sim" ]; then
-  "$build/bin/scale-sim" --pty --link "$demo/scale" --format TOLEDO --profile settle:25.340 > "$demo/scale-sim.log" 2>&1 &
-  pids+=($!)
-fi
-if [ -x "$build/bin/reader-sim" ]; then
-  "$build/bin/reader-sim" --link "$demo/reader" > "$demo/reader-sim.log" 2>&1 &
-  pids+=($!)
-fi
+# The demo terminal's scale listens on 127.0.0.1:5001; its barcode reader is COM2, mapped to
+# the reader simulator's pseudo-terminal.
+"$build/tools/scale-sim/scale-sim" --tcp 5001 --format toledo --rate 5 \
+  --profile "zero:10,settle:25.340:15:20,zero:10,settle:18.725:15:20" > "$demo/scale-sim.log" 2>&1 &
+pids+=($!)
+coproc READER { "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
+  0100000012345 0100000012346 0100000012347 2>"$demo/reader-sim.log"; }
+pids+=($READER_PID)
+read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""
+portas="$demo/portas.ini"
+printf '[Portas]\nCOM2=%s\n' "$reader_pty" > "$portas"
+export PESAGEM_PORTAS_INI="$portas"
+echo "scale simulator on 127.0.0.1:5001, reader simulator on ${reader_pty:-?} (COM2)"
 
 host=("$build/bin/pesagem-host" --conninfo "host=$PGHOST port=$PGPORT dbname=pesagem_demo user=operador" --language 1 --company 1)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
