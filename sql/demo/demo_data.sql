@@ -15,10 +15,12 @@ insert into korva_fis.empresa (codigo_empresa, razao_social, sif) values
     (2, 'Frigorífico Vale do Korva Ltda - Filial Sul', '4321')
 on conflict (codigo_empresa) do update set razao_social = excluded.razao_social, sif = excluded.sif;
 
+-- Yield control off: orders are closed by hand on the list ("Encerrar Ordem", with a
+-- supervisor's release) and their rows show pending (black) or closed (grey).
 delete from korva.config_korva;
 insert into korva.config_korva (utiliza_rendimento, versao_controle_estoque, arquivo_balanca_desossa,
                                 imprimir_etq_quarteio, gerar_estoque_abate)
-values (1, 1, null, 1, 'N');
+values (0, 1, null, 1, 'N');
 
 -- Stock and material reference data ----------------------------------------------------------
 

@@ -28,7 +28,7 @@ protected:
     {
         QPainter p(this);
         const QHeaderView* h = m_g->m_view->header();
-        const int dx = m_g->m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+        const int dx = m_g->m_view->viewport()->mapTo(m_g, QPoint(0, 0)).x() - x();
         for (int b = 0; b < m_g->m_nomesBandas.size(); ++b) {
             int left = INT_MAX, right = INT_MIN;
             for (int c = 0; c < m_g->m_colunas.size(); ++c) {
@@ -65,7 +65,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
         const QHeaderView* h = m_g->m_view->header();
-        const int dx = m_g->m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+        const int dx = m_g->m_view->viewport()->mapTo(m_g, QPoint(0, 0)).x() - x();
         for (auto it = m_g->m_rodapeTextos.cbegin(); it != m_g->m_rodapeTextos.cend(); ++it) {
             const int c = m_g->colunaDe(it.key());
             if (c < 0 || h->isSectionHidden(c))
@@ -113,6 +113,13 @@ GradeOrdens::GradeOrdens(QWidget* parent) : QWidget(parent)
     l->addWidget(m_view, 1);
     l->addWidget(m_rodape);
 
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) {
+                const int r = linhaAtual();
+                if (r >= 0)
+                    emit registroAtualMudou(r);
+            });
+
     auto repinta = [this] {
         m_bandas->update();
         m_rodape->update();
@@ -139,12 +146,6 @@ void GradeOrdens::setColunas(const QVector<Coluna>& colunas, const QStringList& 
         const bool texto = colunas[c].campo.startsWith(QLatin1String("DESCRICAO"));
         h->setSectionResizeMode(c, texto ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) {
-                const int r = linhaAtual();
-                if (r >= 0)
-                    emit registroAtualMudou(r);
-            }, Qt::UniqueConnection);
 }
 
 int GradeOrdens::colunaDe(const QString& campo) const

@@ -1,4 +1,462 @@
+// The production entry list driven offscreen against a small plant on the real database.
+#include "../side_screens/PapelTeste.h"
+#include "../side_screens/TelaModal.h"
+#include "ListaFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "production_list/GradeOrdens.h"
+#include "production_list/ListaRegras.h"
+#include "production_list/TF_PesagemDesossa.h"
+#include "side_screens/TF_ControleParadaProducao.h"
+#include "side_screens/TF_LoginLiberacaoPesagemDesossa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+// The order ids of the grid's rows, in display order (groups walked in order).
+QList<qint64> ordens(TF_PesagemDesossa& f)
+{
+    QList<qint64> ids;
+    auto* m = f.cxGrid1->model();
+    std::function<void(const QModelIndex&)> anda = [&](const QModelIndex& pai) {
+        for (int r = 0; r < m->rowCount(pai); ++r) {
+            const QModelIndex i = m->index(r, 0, pai);
+            const QVariant reg = i.data(Qt::UserRole + 1);
+            if (reg.isValid()) {
+                f.Q_PesagemDesossa.moveTo(reg.toInt());
+                ids << f.Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger();
+            }
+            anda(i);
+        }
+    };
+    const int atual = f.Q_PesagemDesossa.recNo();
+    anda({});
+    f.Q_PesagemDesossa.moveTo(atual);
+    return ids;
+}
+
+// Clicks the grid row of an order, as the operator does.
+void seleciona(TF_PesagemDesossa& f, qint64 ordem)
+{
+    Query& q = f.Q_PesagemDesossa;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (q.cell(r, q.fieldIndex(QStringLiteral("ID_ORDEM_PRODUCAO"))).toLongLong() != ordem)
+            continue;
+        f.cxGrid1->selecionaRegistro(r);
+        QTreeView* v = f.cxGrid1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->currentIndex()).center());
+        QCOMPARE(f.Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger(), ordem);
+        return;
+    }
+    QFAIL("order not in the list");
+}
+
+QVariant valorDe(TF_PesagemDesossa& f, qint64 ordem, const char* campo)
+{
+    Query& q = f.Q_PesagemDesossa;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (q.cell(r, q.fieldIndex(QStringLiteral("ID_ORDEM_PRODUCAO"))).toLongLong() == ordem)
+            return q.cell(r, q.fieldIndex(QString::fromLatin1(campo)));
+    }
+    return {};
+}
+
+QColor corDe(TF_PesagemDesossa& f, qint64 ordem)
+{
+    auto* m = f.cxGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex i = m->index(r, 0);
+        if (f.Q_PesagemDesossa.cell(i.data(Qt::UserRole + 1).toInt(), f.Q_PesagemDesossa.fieldIndex(QStringLiteral("ID_ORDEM_PRODUCAO"))).toLongLong() == ordem)
+            return i.data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    return {};
+}
+
+qint64 conta(const QString& sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asInteger();
+}
+
+void escolheLinha(TF_PesagemDesossa& f, const QString& descricao)
+{
+    QComboBox* c = f.DBLookupComboBox2;
+    const int alvo = c->findText(descricao);
+    QVERIFY(alvo >= 0);
+    c->setFocus();
+    while (c->currentIndex() != alvo)
+        QTest::keyClick(c, c->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+}
+}
+
+class TstPesagemDesossa : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_main;
+    int m_estacoes = 0;
+    qint64 m_ordemNaEstacao = 0;
+
+    std::unique_ptr<TF_PesagemDesossa> abre()
+    {
+        auto f = std::make_unique<TF_PesagemDesossa>();
+        f->show();
+        f->activateWindow();
+        QTest::qWaitForWindowActive(f.get());
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ClientName", "TESTE");
+        TF_PesagemDesossa::setAbreEstacao([this](TF_PesagemDesossa* f) {
+            ++m_estacoes;
+            m_ordemNaEstacao = f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger();
+        });
+    }
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->exec(ListaFixtureSql);
+        m_main = m_db->openMain();
+        m_estacoes = 0;
+        qputenv("ClientName", "TESTE");
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        m_db.reset();
+    }
+
+    void regras()
+    {
+        const QDateTime servidor(QDate(2024, 5, 10), QTime(23, 59, 0));
+        QVERIFY(!dataPosteriorAoServidor(QDate(2024, 5, 10), servidor));
+        QVERIFY(dataPosteriorAoServidor(QDate(2024, 5, 11), servidor));
+        QCOMPARE(textoLogEncerramento(QStringLiteral("P")), QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P "));
+        QCOMPARE(corDaLinha("A", "Iniciada", 1), std::optional<QColor>(QColor(128, 128, 128)));
+        QCOMPARE(corDaLinha("P", "Iniciada", 1), std::optional<QColor>(QColor(0, 128, 0)));
+        QCOMPARE(corDaLinha("P", "Iniciada", 0), std::optional<QColor>(QColor(Qt::black)));
+        QCOMPARE(corDaLinha("P", "Finalizada", 1), std::nullopt);
+        QCOMPARE(corDaLinha("X", "Programada", 0), std::nullopt);
+        const FiltroSituacao f = filtroSituacao(true, false, true, false);
+        QCOMPARE(f.filtra, 1);
+        QCOMPARE(QStringList({f.programada, f.ativa, f.desativada}),
+                 QStringList({QStringLiteral("X"), QStringLiteral("Ativa"), QStringLiteral("X")}));
+        QCOMPARE(filtroSituacao(false, true, true, true).filtra, 0);
+    }
+
+    // The default line has no stages: no process selector and every process listed.
+    void abreNaLinhaPadrao()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        QCOMPARE(f->windowTitle(), QStringLiteral("Entrada Produção"));
+        QCOMPARE(f->DBLookupComboBox2->currentText(), QStringLiteral("A Desossa"));
+        QVERIFY(f->cmbProcessos->isHidden());
+        QCOMPARE(f->Panel2->height(), 52);
+        QCOMPARE(f->edtData->date(), QDate::currentDate());
+        QCOMPARE(ordens(*f), (QList<qint64>{1102, 1101, 1201})); // priority, table, product number
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(valorDe(*f, 1101, "PESADAS").toDouble(), 1200.25); // another place's weighing left out
+        QCOMPARE(valorDe(*f, 1102, "PESADAS").toDouble(), 3.0);      // UN counts pieces
+        QCOMPARE(valorDe(*f, 1201, "PESADAS").toDouble(), 0.0);
+        QCOMPARE(valorDe(*f, 1201, "SITUACAO_TABELA_PCP").toString(), QStringLiteral("Programada"));
+        QCOMPARE(valorDe(*f, 1101, "SITUACAO_TABELA_PCP").toString(), QStringLiteral("Iniciada"));
+        QCOMPARE(f->cxGrid1->textoRodape(QStringLiteral("QUANTIDADE")), QStringLiteral("1550"));
+        QCOMPARE(f->cxGrid1->textoRodape(QStringLiteral("PESADAS")), QStringLiteral("1203"));
+        QCOMPARE(f->cxGrid1->model()->index(1, f->cxGrid1->colunaDe(QStringLiteral("QUANTIDADE"))).data().toString(),
+                 formataQuantidade(1000));
+        for (const char* c : {"ID_TABELA_PCP", "DESCRICAO_TABELA_PCP", "QUANTIDADE", "CODIGO_UNIDADE_MEDIDA", "DATA_ABATE", "PLACA"})
+            QVERIFY2(f->cxGrid1->colunaVisivel(QString::fromLatin1(c)), c);
+        for (const char* c : {"SITUACAO", "DESC_QUEBRA", "SITUACAO_TABELA_PCP", "SITUACAO_OP"})
+            QVERIFY2(!f->cxGrid1->colunaVisivel(QString::fromLatin1(c)), c);
+        QVERIFY(!f->B_Encerra->isHidden());
+        QVERIFY(f->B_EncerrarOP->isHidden());
+        QVERIFY(!f->pnlParar->isHidden());
+        QVERIFY(f->btnIniciar->isEnabled());
+        QCOMPARE(corDe(*f, 1102), QColor(128, 128, 128));
+        QCOMPARE(corDe(*f, 1101), QColor(Qt::black));
+        // printing only for closed orders
+        QVERIFY(f->b_imprime->isEnabled());
+        seleciona(*f, 1101);
+        QVERIFY(!f->b_imprime->isEnabled());
+        QCOMPARE(f->DBMemo1->toPlainText(), QStringLiteral("Com capa de gordura"));
+        // the terminal's scale parameters
+        QVERIFY(f->parametro_balanca);
+        QCOMPARE(f->numero_decimais, 3.0);
+        QCOMPARE(f->AliasTerminal, QStringLiteral("Mesa Teste"));
+        QVERIFY(f->txtTerminal->isHidden());
+    }
+
+    void terminalSemParametros()
+    {
+        qputenv("ClientName", "OUTRA-MESA");
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        QCOMPARE(f->NomeTerminal, QStringLiteral("OUTRA-MESA"));
+        QVERIFY(!f->parametro_balanca);
+        QCOMPARE(f->numero_decimais, 2.0);
+        QVERIFY(f->AliasTerminal.isEmpty());
+    }
+
+    void linhaComEtapasFiltraProcesso()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        escolheLinha(*f, QStringLiteral("B Desossa com Etapas"));
+        QVERIFY(!f->cmbProcessos->isHidden());
+        QCOMPARE(f->Panel2->height(), 78);
+        QCOMPARE(f->edtData->y(), 53);
+        QCOMPARE(f->cmbProcessos->currentText(), QStringLiteral("Desossa"));
+        QCOMPARE(ordens(*f), QList<qint64>{2101});
+        QVERIFY(!f->cxGrid1->colunaVisivel(QStringLiteral("CODIGO_UNIDADE_MEDIDA")));
+        f->cmbProcessos->setFocus();
+        QTest::keyClick(f->cmbProcessos, Qt::Key_Down);
+        QCOMPARE(ordens(*f), QList<qint64>{2102});
+        escolheLinha(*f, QStringLiteral("A Desossa"));
+        QVERIFY(f->cmbProcessos->isHidden());
+        QCOMPARE(ordens(*f).size(), 3);
+    }
+
+    void datas()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        f->edtData->setDate(QDate::currentDate().addDays(1));
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Data ordem não pode ser maior que a atual !")});
+        QCOMPARE(msgs->shown.first().kind, MessageService::Kind::Error);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->edtData));
+        QCOMPARE(ordens(*f), (QList<qint64>{1102, 1101, 1201})); // the list is left as it was
+        msgs->clear();
+        f->edtData->setDate(QDate::currentDate().addDays(-1));
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(ordens(*f), QList<qint64>{1301});
+    }
+
+    void situacaoTipoI_data()
+    {
+        QTest::addColumn<bool>("programada");
+        QTest::addColumn<bool>("ativa");
+        QTest::addColumn<bool>("desativada");
+        QTest::addColumn<QList<qint64>>("esperadas");
+        QTest::newRow("initial boxes") << false << true << true << QList<qint64>{3201, 3301};
+        QTest::newRow("programmed only") << true << false << false << QList<qint64>{3101};
+        QTest::newRow("all three") << true << true << true << QList<qint64>{3101, 3201, 3301};
+        QTest::newRow("none: empty, no start") << false << false << false << QList<qint64>{};
+    }
+    void situacaoTipoI()
+    {
+        QFETCH(bool, programada);
+        QFETCH(bool, ativa);
+        QFETCH(bool, desativada);
+        QFETCH(QList<qint64>, esperadas);
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        escolheLinha(*f, QStringLiteral("C Industrializados"));
+        QVERIFY(!f->pnlFiltraSituacao->isHidden());
+        QVERIFY(!f->B_EncerrarOP->isHidden());
+        QVERIFY(!f->cxGrid1->colunaVisivel(QStringLiteral("ID_TABELA_PCP")));
+        QVERIFY(!f->cxGrid1->colunaVisivel(QStringLiteral("DESCRICAO_TABELA_PCP")));
+        QVERIFY(f->cxGrid1->colunaVisivel(QStringLiteral("SITUACAO_OP")));
+        QVERIFY(!f->cxGrid1->colunaVisivel(QStringLiteral("QUANTIDADE")));
+        const QList<QPair<QCheckBox*, bool>> caixas = {{f->chkProgramada, programada}, {f->chkIniciado, ativa},
+                                                      {f->chkEncerrada, desativada}};
+        for (const auto& [caixa, marcada] : caixas) {
+            if (caixa->isChecked() != marcada)
+                QTest::mouseClick(caixa, Qt::LeftButton);
+        }
+        QCOMPARE(ordens(*f), esperadas);
+        QCOMPARE(f->cxGrid1->grupos(), int(esperadas.size())); // one table per order here
+        for (int g = 0; g < f->cxGrid1->model()->rowCount(); ++g)
+            QVERIFY(f->cxGrid1->view()->isExpanded(f->cxGrid1->model()->index(g, 0)));
+        QCOMPARE(f->btnIniciar->isEnabled(), !esperadas.isEmpty());
+        if (esperadas.contains(3301))
+            QCOMPARE(valorDe(*f, 3301, "SITUACAO_OP").toString(), QStringLiteral("Desativada"));
+        QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // "Iniciar" on a programmed order: refused, no station, but the list is searched again.
+    void iniciar()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        seleciona(*f, 1201);
+        m_db->exec("insert into korva_pec.pesagem_desossa (id_ordem_producao, peso) values (1101, 10)");
+        QTest::mouseClick(f->btnIniciar, Qt::LeftButton);
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral(
+            "Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. ")});
+        QCOMPARE(msgs->shown.first().kind, MessageService::Kind::Warning);
+        QCOMPARE(m_estacoes, 0);
+        QCOMPARE(valorDe(*f, 1101, "PESADAS").toDouble(), 1210.25);
+        msgs->clear();
+        seleciona(*f, 1101);
+        QTest::mouseClick(f->btnIniciar, Qt::LeftButton);
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(m_estacoes, 1);
+        QCOMPARE(m_ordemNaEstacao, qint64(1101));
+    }
+
+    // Production by place: the operator's place names the rows and filters the weighings;
+    // without a place both the search and "Iniciar" stop with the message.
+    void localDeProducao()
+    {
+        m_db->exec("update korva_pcp.parametros set producao_por_local = 1;"
+                   "insert into korva_pcp.local_producao_usuario (id_parametros, id_local_producao, usuario) "
+                   "values (1, 2, upper(session_user))");
+        ScopedScriptedMessages msgs;
+        {
+            auto f = abre();
+            QVERIFY(f->UsandoLocalProducao);
+            QCOMPARE(f->LocalProducao, 2);
+            QCOMPARE(valorDe(*f, 1101, "DESCRICAO_LOCAL").toString(), QStringLiteral("2 - Sala 2"));
+            QCOMPARE(valorDe(*f, 1101, "PESADAS").toDouble(), 2200.25); // unplaced and this place's
+        }
+        m_db->exec("delete from korva_pcp.local_producao_usuario");
+        const QString msg = QStringLiteral("Nenhum \"Local de Produção\" cadastrado para o usuário postgres.\n"
+                                           " Informe o Local de Produção nos Parâmetros para continuar !");
+        auto f = abre();
+        QCOMPARE(f->LocalProducao, -1);
+        QCOMPARE(msgs->texts(), QStringList{msg});
+        QVERIFY(!f->Q_PesagemDesossa.isActive());
+        QCOMPARE(f->cxGrid1->model()->rowCount(), 0);
+        QVERIFY(!f->btnIniciar->isEnabled());
+        // a list opened before the place went away: "Iniciar" stops as well
+        f->UsandoLocalProducao = false;
+        f->B_LocalizaClick();
+        f->UsandoLocalProducao = true;
+        seleciona(*f, 1101);
+        msgs->clear();
+        QTest::mouseClick(f->btnIniciar, Qt::LeftButton);
+        QCOMPARE(msgs->texts(), (QStringList{msg, msg})); // the start, then the search after it
+        QCOMPARE(m_estacoes, 0);
+    }
+
+    // Two manual closes in one screen, an order already closed, and a refused login.
+    void encerrarOrdem()
+    {
+        PapelTeste supervisor(*m_db);
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        auto login = [&supervisor](const QString& senha) {
+            return [&supervisor, senha](QDialog* d) {
+                auto* l = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
+                l->Edit1->setText(supervisor.nome());
+                l->Edit2->setFocus();
+                QTest::keyClicks(l->Edit2, senha);
+                QTest::keyClick(l->Edit2, Qt::Key_Return);
+            };
+        };
+        tela.depois(login(supervisor.senha())).depois(login(supervisor.senha()))
+            .depois(login(QStringLiteral("errada"))).depois(login(supervisor.senha()));
+        auto f = abre();
+        seleciona(*f, 1101);
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        seleciona(*f, 1201);
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        QCOMPARE(tela.shown.size(), 2);
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.ordem_producao where situacao = 'A' and id_ordem_producao in (1101, 1201)")), qint64(2));
+        QCOMPARE(conta(QStringLiteral(
+                     "select count(*) from korva_pec.pesagem_desossa_log where id_ordem_producao in (1101, 1201) "
+                     "and descricao = 'ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P ' and username = 'postgres' "
+                     "and liberacao = 0 and id_pesagem_desossa = 0 and data is not null")),
+                 qint64(2));
+        QCOMPARE(valorDe(*f, 1101, "SITUACAO").toString(), QStringLiteral("P")); // not refreshed
+        // a refused login writes nothing
+        m_db->exec("update korva_pcp.ordem_producao set situacao = 'P' where id_ordem_producao = 2101");
+        seleciona(*f, 1101);
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(2));
+        // already closed
+        seleciona(*f, 1102);
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Ordem Já Encerrada ou Finalizada Automaticamente!")});
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(2));
+        QCOMPARE(tela.shown.size(), 4);
+        QCOMPARE(tela.leftOpen, 0);
+    }
+
+    void finalizar()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        escolheLinha(*f, QStringLiteral("C Industrializados"));
+        QTest::mouseClick(f->chkProgramada, Qt::LeftButton); // every state listed
+        // No: nothing happens
+        msgs->answers << MessageService::Answer::No;
+        seleciona(*f, 3201);
+        QTest::mouseClick(f->B_EncerrarOP, Qt::LeftButton);
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Deseja desativar a Entrada da Produção da O.P. 32 ? ")});
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.historico_horas_tabela_pcp where id_tabela_pcp = 32")), qint64(1));
+        // a programmed table is refused
+        msgs->clear();
+        seleciona(*f, 3101);
+        QTest::mouseClick(f->B_EncerrarOP, Qt::LeftButton);
+        QCOMPARE(msgs->shown.last().text, QStringLiteral("Atenção! A O. P. 31 não esta iniciada. Por favor, verifique!"));
+        QCOMPARE(msgs->shown.last().kind, MessageService::Kind::Error);
+        // changed behind the screen's back: warned and refreshed
+        msgs->clear();
+        m_db->exec("select korva_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(32, 'outro programa', 'E')");
+        seleciona(*f, 3201);
+        QTest::mouseClick(f->B_EncerrarOP, Qt::LeftButton);
+        QCOMPARE(msgs->shown.last().text, QStringLiteral(
+            "Atenção!A OP 32 pode ter sido alterada por outro programa e não está com a situação correta! "
+            "Para prosseguir é necessário atualizar a tela."));
+        QCOMPARE(valorDe(*f, 3201, "SITUACAO_OP").toString(), QStringLiteral("Desativada"));
+        // a started table is deactivated through the server routine
+        m_db->exec("select korva_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(32, null, 'E')");
+        f->B_LocalizaClick();
+        QCOMPARE(valorDe(*f, 3201, "SITUACAO_OP").toString(), QStringLiteral("Ativa"));
+        msgs->clear();
+        seleciona(*f, 3201);
+        QTest::mouseClick(f->B_EncerrarOP, Qt::LeftButton);
+        QCOMPARE(msgs->shown.size(), 1); // only the question
+        QCOMPARE(valorDe(*f, 3201, "SITUACAO_OP").toString(), QStringLiteral("Desativada"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.historico_horas_tabela_pcp where id_tabela_pcp = 32 "
+                                      "and data_fim is null and situacao = 'S'")), qint64(1));
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.historico_horas_tabela_pcp where id_tabela_pcp = 32 "
+                                      "and motivo_parada = 'Produção Finalizada'")), qint64(1));
+        QVERIFY(!m_main->inTransaction());
+    }
+
+    // "Parar" hands the current order to the stop screen, which records the stop.
+    void parar()
+    {
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        tela.depois([](QDialog* d) {
+            auto* t = static_cast<TF_ControleParadaProducao*>(d);
+            t->grdCategoria->setCurrentRow(0);
+            QTest::mouseClick(t->grdCategoria->viewport(), Qt::LeftButton, {}, t->grdCategoria->visualItemRect(t->grdCategoria->item(0)).center());
+            QTest::mouseClick(t->grdMotivo->viewport(), Qt::LeftButton, {}, t->grdMotivo->visualItemRect(t->grdMotivo->item(0)).center());
+            t->B_Voltar->click();
+        });
+        auto f = abre();
+        seleciona(*f, 1101);
+        QTest::mouseClick(f->btnParar, Qt::LeftButton);
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_ControleParadaProducao")});
+        QCOMPARE(f->F_ControleParadaProducao()->vIdTabelaPCP(), qint64(11));
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.controle_parada_producao where id_tabela_pcp = 11 "
+                                      "and id_categoria_parada_motivo = 11 and data_hora_final is not null")), qint64(1));
+        QVERIFY(msgs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstPesagemDesossa)
 #include "tst_pesagemdesossa.moc"

@@ -1,6 +1,7 @@
 #pragma once
 #include "forms/MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -50,6 +51,7 @@ private:
             // keys reach the focused control of the active window only
             dlg->activateWindow();
             QTest::qWaitForWindowActive(dlg);
+            QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 2000);
             if (p)
                 p(dlg);
             if (dlg->isVisible()) {
