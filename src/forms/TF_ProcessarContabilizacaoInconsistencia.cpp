@@ -1,5 +1,10 @@
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "db/DbRoutines.h"
+#include "db/Formatting.h"
+#include "forms/Guard.h"
 #include "forms/QueryGrid.h"
+
+#include <QToolButton>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,6 +26,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto* layout = new QVBoxLayout(body());
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(lblTotal);
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStyle::SP_DriveFDIcon);
+    guardedConnect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(); });
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    const QString hoje = DateToStr(DataHoraServidor().date());
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
     TF_ProcessarContabilizacaoInconsistencia::retranslateUi();
 }
 
@@ -47,4 +57,6 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     TF_Single_Form5::retranslateUi();
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
 }
