@@ -163,6 +163,14 @@ void TF_Preview::cmbZoomChange(int index)
 
 bool TF_Preview::FormKeyPress(QKeyEvent* e)
 {
+    // The page edit claims Ctrl+Z (undo) for itself before the menu sees it.
+    const QKeySequence tecla(e->keyCombination());
+    for (QAction* a : {Imprime1, Irparapgina1, Zoom1}) {
+        if (a->shortcut() == tecla) {
+            a->trigger();
+            return true;
+        }
+    }
     if (QApplication::focusWidget() == NumEdit1)
         return teclaNaPagina(e);
     return false;
