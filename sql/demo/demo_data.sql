@@ -533,3 +533,42 @@ begin
 end $$;
 
 commit;
+
+-- Production report demo ---------------------------------------------------------------------
+-- A closed order of today's Traseiro table whose weighings span two species, three cuts and
+-- the three carcass qualities, so the production report shows every group and subtotal
+-- (Alcatra without tares: average tare zero). Rerunning recreates its weighings.
+
+begin;
+
+insert into korva_pec.especie_gado (id_especie_gado, descricao_especie_gado) values (2, 'Bubalino')
+on conflict do nothing;
+
+insert into korva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_procedencia, codigo_empresa, data, data_abate,
+                                      quantidade, codigo_unidade_medida, situacao, placa, observacao, numero_certificado,
+                                      id_lote_abate, sequencial_produto, id_parametro_lote, id_processo,
+                                      ignora_leitura_etiqueta, ignora_pesagem_conferencia, sobra, sif) values
+    (10105, 101, 1, 1, current_date, current_date - 2, 350, 'KG', 'A', 'QKA1B23', 'Resumo para o relatório de pesagens.',
+     'CERT-0105', 1, 101, 1, null, 1, 0, 0, '1234')
+on conflict (id_ordem_producao) do update
+    set data = excluded.data, data_abate = excluded.data_abate, situacao = excluded.situacao;
+
+delete from korva_pec.pesagem_desossa where id_ordem_producao = 10105;
+insert into korva_pec.pesagem_desossa (id_pesagem_desossa, numero, id_ordem_producao, peso, sequencial_produto,
+                                       id_especie_gado, id_tipificacao_gado, id_qualidade_carcaca, usuario,
+                                       id_parametro_lote, data_movimento, forma_entrada, tara_gancheira,
+                                       tara_carretilha, tara_balancim, nome_terminal, qtde_vara, tara_total_vara)
+select nextval('korva_pec.sq_pesagem_desossa'), row_number() over (order by w.especie, w.produto, w.qualidade, s.n),
+       10105, round(p.peso_bruto * (0.85 + ((s.n * 37 + w.produto) % 31) / 100.0), 3),
+       w.produto, w.especie, 2, w.qualidade, 'operador', 1,
+       current_date + time '08:00' + s.n * interval '3 minutes', 'B',
+       w.tara_gancheira, w.tara_carretilha, w.tara_balancim, 'DEMO-TERMINAL', 0, 0
+  from (values (1, 101, 1, 8, 1.200, 0.500, 0.000), (1, 101, 2, 5, 1.200, 0.500, 0.800),
+               (1, 101, 3, 2, 1.200, 0.500, 0.000), (1, 103, 1, 6, null, null, null),
+               (1, 103, 2, 3, null, null, null), (2, 101, 1, 4, 1.000, 0.450, 0.000),
+               (2, 105, 2, 7, 0.900, 0.450, 0.000))
+       w(especie, produto, qualidade, pecas, tara_gancheira, tara_carretilha, tara_balancim)
+  join korva_ven.produto p on p.sequencial_produto = w.produto
+ cross join lateral generate_series(1, w.pecas) s(n);
+
+commit;

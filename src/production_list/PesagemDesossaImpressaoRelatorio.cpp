@@ -75,8 +75,8 @@ Banda TF_PesagemDesossaImpressao::cabecalho(Query& q, const QString& titulo, dou
                            {QStringLiteral("N. Certificado:"), texto(q, "NUMERO_CERTIFICADO")}};
     for (int i = 0; i < 3; ++i) {
         const double y = 8 + i * 5;
-        b.texto(mm(35, y, 30, 4.5), esquerda[i].rotulo, rotulo);
-        b.texto(mm(65, y, 40, 4.5), esquerda[i].valor, valor);
+        b.texto(mm(35, y, 34, 4.5), esquerda[i].rotulo, rotulo);
+        b.texto(mm(69, y, 38, 4.5), esquerda[i].valor, valor);
         b.texto(mm(108, y, 25, 4.5), direita[i].rotulo, rotulo);
         b.texto(mm(133, y, largura / Mm - 133, 4.5), direita[i].valor, valor);
     }
