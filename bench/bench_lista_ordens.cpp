@@ -68,7 +68,6 @@ select t.id_tabela_pcp * 10 + o, t.id_tabela_pcp, 1, 1, current_date, 500, case 
 insert into korva_pec.pesagem_desossa (id_ordem_producao, numero, peso, sequencial_produto, nome_terminal, data_movimento, forma_entrada)
 select o.id_ordem_producao, n, 5 + n % 17, o.sequencial_produto, 'BENCH', current_date + time '07:00' + n * interval '20 seconds', 'B'
   from korva_pcp.ordem_producao o, generate_series(1, 300) n;
-analyze;
 )SQL";
 
 // A year: 320 past days x 3 lines x 3 tables x 2 orders = 5,760 orders, 910 weighings each.
@@ -153,6 +152,7 @@ int main(int argc, char** argv)
         executa(admin, ("create database " + Banco + " template pesagem_template").c_str());
         PGconn* c = conecta(Banco);
         executa(c, Planta);
+        executa(c, "vacuum analyze"); // both runs measure a vacuumed database
         PQfinish(c);
         g_db = std::make_unique<Database>();
         g_db->adoptHandle(conecta(Banco));

@@ -25,7 +25,8 @@ public:
     ~TF_PesagemDesossa() override;
 
     // The weighing station, opened modally by "Iniciar" (the station registers itself; until
-    // then a placeholder screen stands in), and the production report of "Imprime".
+    // then a placeholder screen stands in), and the production report of "Imprime" (the
+    // current order's; tests replace both).
     using AberturaTela = std::function<void(TF_PesagemDesossa*)>;
     static AberturaTela setAbreEstacao(AberturaTela f);   // returns the previous one
     static AberturaTela setAbreRelatorio(AberturaTela f); // returns the previous one

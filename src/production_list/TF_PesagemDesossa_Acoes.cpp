@@ -6,11 +6,13 @@
 #include "production_list/EstacaoProvisoria.h"
 #include "production_list/ListaRegras.h"
 #include "production_list/ListaSql.h"
+#include "production_list/TF_PesagemDesossaImpressao.h"
 #include "side_screens/TF_ControleParadaProducao.h"
 #include "side_screens/TF_LoginLiberacaoPesagemDesossa.h"
 
 #include "forms/Guard.h"
 
+#include <QDateEdit>
 #include <QFrame>
 #include <QToolButton>
 
@@ -21,10 +23,17 @@ TF_PesagemDesossa::AberturaTela& abreEstacao()
     return f;
 }
 
-// Filled in by the production report when it is linked in; until then "Imprime" does nothing.
+// The production report of the current order; tests replace it.
+void imprimeOrdemAtual(TF_PesagemDesossa* lista)
+{
+    Query& q = lista->Q_PesagemDesossa;
+    ImprimePesagemDesossa(lista, q.field(QStringLiteral("CODIGO_EMPRESA")).value(),
+                          q.field(QStringLiteral("ID_ORDEM_PRODUCAO")).value(), lista->edtData->date());
+}
+
 TF_PesagemDesossa::AberturaTela& abreRelatorio()
 {
-    static TF_PesagemDesossa::AberturaTela f;
+    static TF_PesagemDesossa::AberturaTela f = imprimeOrdemAtual;
     return f;
 }
 
@@ -44,6 +53,8 @@ TF_PesagemDesossa::AberturaTela TF_PesagemDesossa::setAbreEstacao(AberturaTela f
 
 TF_PesagemDesossa::AberturaTela TF_PesagemDesossa::setAbreRelatorio(AberturaTela f)
 {
+    if (!f)
+        f = imprimeOrdemAtual;
     std::swap(abreRelatorio(), f);
     return f;
 }
@@ -162,6 +173,7 @@ void TF_PesagemDesossa::finalizarEntradaProducao()
 
 void TF_PesagemDesossa::b_imprimeClick()
 {
-    if (abreRelatorio())
-        abreRelatorio()(this);
+    if (!Q_PesagemDesossa.isActive() || Q_PesagemDesossa.isEmpty())
+        return;
+    abreRelatorio()(this);
 }

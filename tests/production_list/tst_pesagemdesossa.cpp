@@ -109,6 +109,7 @@ class TstPesagemDesossa : public QObject {
     std::unique_ptr<Database> m_main;
     int m_estacoes = 0;
     qint64 m_ordemNaEstacao = 0;
+    QList<qint64> m_impressas;
 
     std::unique_ptr<TF_PesagemDesossa> abre()
     {
@@ -126,6 +127,9 @@ private slots:
         TF_PesagemDesossa::setAbreEstacao([this](TF_PesagemDesossa* f) {
             ++m_estacoes;
             m_ordemNaEstacao = f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger();
+        });
+        TF_PesagemDesossa::setAbreRelatorio([this](TF_PesagemDesossa* f) {
+            m_impressas << f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger();
         });
     }
     void init()
@@ -192,7 +196,10 @@ private slots:
         QCOMPARE(corDe(*f, 1102), QColor(128, 128, 128));
         QCOMPARE(corDe(*f, 1101), QColor(Qt::black));
         // printing only for closed orders
+        m_impressas.clear();
         QVERIFY(f->b_imprime->isEnabled());
+        QTest::mouseClick(f->b_imprime, Qt::LeftButton);
+        QCOMPARE(m_impressas, QList<qint64>{1102});
         seleciona(*f, 1101);
         QVERIFY(!f->b_imprime->isEnabled());
         QCOMPARE(f->DBMemo1->toPlainText(), QStringLiteral("Com capa de gordura"));
