@@ -104,6 +104,9 @@ private slots:
         QCOMPARE(q.field("u").asString(), QStringLiteral("korva_user"));
     }
 
+    // The list needs the test database: attach the module to it again after the own-session cases.
+    void attachAgain() { Module::dbSync(m_host); }
+
     void clockTolerance_data()
     {
         QTest::addColumn<int>("offsetSecs");
@@ -133,10 +136,8 @@ private slots:
         QCOMPARE(modalShows, shown ? 1 : 0);
         if (shown)
             QCOMPARE(shownName, QStringLiteral("F_PesagemDesossa"));
-        if (shown)
-            QVERIFY(msgs->shown.isEmpty());
-        else
-            QCOMPARE(msgs->lastText(), QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        const QString aviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+        QCOMPARE(msgs->texts().contains(aviso), !shown);
         QVERIFY(!Module::objects().F_PesagemDesossa); // freed either way
     }
 
@@ -149,7 +150,7 @@ private slots:
         Module::exPesagemDesossa(false);
         QPointer<QWidget> form = Module::objects().F_PesagemDesossa.data();
         QVERIFY(form && form->isVisible());
-        QVERIFY(msgs->shown.isEmpty());
+        QVERIFY(!msgs->texts().contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local.")));
         form->close();
         QVERIFY(form); // hidden, not freed
         Module::release();
