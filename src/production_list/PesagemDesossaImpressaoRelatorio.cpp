@@ -112,7 +112,8 @@ Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
     SubTotalPeso = 0;
 
     Definicao def;
-    Grupo especie{QStringLiteral("ID_ESPECIE_GADO")};
+    Grupo especie;
+    especie.campo = QStringLiteral("ID_ESPECIE_GADO");
     especie.cabecalho = [](Query& q, const Faixa&) {
         Banda b(QStringLiteral("CabecalhoEspecie"), 6.5 * Mm);
         b.texto(mm(0, 1, 18, 5), QStringLiteral("Espécie:"), fonte(9, true));
@@ -128,7 +129,8 @@ Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
                           FormatFloat(MascaraTotalAnalitico, Q_SomaEspecie.field(QStringLiteral("QUANTIDADE")).asFloat()),
                           FormatFloat(MascaraTotalAnalitico, Q_SomaEspecie.field(QStringLiteral("PESO")).asFloat()));
     };
-    Grupo produto{QStringLiteral("CODIGO_PRODUTO")};
+    Grupo produto;
+    produto.campo = QStringLiteral("CODIGO_PRODUTO");
     produto.cabecalho = [](Query& q, const Faixa&) {
         Banda b(QStringLiteral("CabecalhoProduto"), 5.5 * Mm);
         b.texto(mm(5, 0.5, 15, 4.5), QStringLiteral("Produto:"), fonte(8, true));
@@ -147,9 +149,11 @@ Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
                           FormatFloat(MascaraTotalAnalitico, Q_SomaProduto.field(QStringLiteral("PESO")).asFloat()),
                           FormatFloat(MascaraPesoAnalitico, Q_SomaProduto.field(QStringLiteral("TARA_MEDIA")).asFloat()));
     };
-    Grupo qualidade{QStringLiteral("ID_QUALIDADE_CARCACA")};
+    Grupo qualidade;
+    qualidade.campo = QStringLiteral("ID_QUALIDADE_CARCACA");
     // The innermost group breaks with every quality: its footer is the quality's subtotal.
-    Grupo subtotal{QStringLiteral("ID_ESPECIE_GADO")};
+    Grupo subtotal;
+    subtotal.campo = QStringLiteral("ID_ESPECIE_GADO");
     subtotal.rodape = [this, quebra](Query& q, const Faixa&) {
         Banda b;
         if (quebra) {
@@ -213,7 +217,8 @@ Documento TF_PesagemDesossaImpressao::ppReportSintetico()
     auto peso = [](Query& q, const Faixa& l) { return FormatFloat(MascaraPesoSintetico, soma(q, "TOTAL_PESO", l)); };
 
     Definicao def;
-    Grupo especie{QStringLiteral("ID_ESPECIE_GADO")};
+    Grupo especie;
+    especie.campo = QStringLiteral("ID_ESPECIE_GADO");
     especie.manterJunto = true;
     especie.cabecalho = [](Query& q, const Faixa&) {
         Banda b(QStringLiteral("CabecalhoEspecie"), 6.5 * Mm);
@@ -224,7 +229,8 @@ Documento TF_PesagemDesossaImpressao::ppReportSintetico()
     especie.rodape = [pecas, peso](Query& q, const Faixa& l) {
         return linhaTotal(QStringLiteral("RodapeEspecie"), 0, QStringLiteral("Total Espécie:"), pecas(q, l), peso(q, l));
     };
-    Grupo produto{QStringLiteral("CODIGO_PRODUTO")};
+    Grupo produto;
+    produto.campo = QStringLiteral("CODIGO_PRODUTO");
     produto.manterJunto = true;
     produto.cabecalho = [](Query& q, const Faixa&) {
         Banda b(QStringLiteral("CabecalhoProduto"), 5.5 * Mm);

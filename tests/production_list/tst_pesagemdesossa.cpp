@@ -116,7 +116,7 @@ class TstPesagemDesossa : public QObject {
         auto f = std::make_unique<TF_PesagemDesossa>();
         f->show();
         f->activateWindow();
-        QTest::qWaitForWindowActive(f.get());
+        (void)QTest::qWaitForWindowActive(f.get());
         return f;
     }
 

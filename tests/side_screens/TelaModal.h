@@ -50,8 +50,8 @@ private:
             }
             // keys reach the focused control of the active window only
             dlg->activateWindow();
-            QTest::qWaitForWindowActive(dlg);
-            QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 2000);
+            (void)QTest::qWaitForWindowActive(dlg);
+            (void)QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 2000);
             if (p)
                 p(dlg);
             if (dlg->isVisible()) {
