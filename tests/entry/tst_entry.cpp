@@ -1,6 +1,8 @@
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "forms/Guard.h"
 #include "db/LanguageHook.h"
 #include "db/Query.h"
 #include "entry/ModuleLifecycle.h"
@@ -102,6 +104,19 @@ private slots:
         QVERIFY(dm.Database1().ownsSession());
         QCOMPARE(q.field("e").asInteger(), expected);
         QCOMPARE(q.field("u").asString(), QStringLiteral("korva_user"));
+    }
+
+    void escapingErrorsReachTheErrorDialog()
+    {
+        Module::dbSync(m_host);
+        QString shownName;
+        auto previous = ModalRunner::setHook([&](QWidget* w) {
+            shownName = w->objectName();
+            return 0;
+        });
+        Guard::run([] { throw DbError(QStringLiteral("duplicate key value violates unique constraint \"pk_x\"")); });
+        ModalRunner::setHook(previous);
+        QCOMPARE(shownName, QStringLiteral("F_Erro"));
     }
 
     // The list needs the test database: attach the module to it again after the own-session cases.
