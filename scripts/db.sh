@@ -26,9 +26,31 @@ load_env() { set -a; . "$pg/pgenv"; set +a; }
 
 psql_q() { "$bin/psql" -X -q -v ON_ERROR_STOP=1 "$@"; }
 
+# The cluster lives in BUILD/pg unless the server's user cannot reach it (running as root in a
+# private home folder) or the socket path would pass the kernel's limit; then it lives in a
+# folder under /tmp that BUILD/pg links to.
+place_cluster() {
+  mkdir -p "$build"
+  [ -e "$pg" ] && return
+  local real="$pg"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$build"
+    runuser -u postgres -- test -x "$build" || real=""
+  fi
+  [ ${#pg} -gt 80 ] && real=""
+  if [ -z "$real" ]; then
+    real="/tmp/pesagem-pg-$(printf '%s' "$build" | sha1sum | cut -c1-12)"
+    mkdir -p "$real"
+    ln -s "$real" "$pg"
+  else
+    mkdir -p "$pg"
+  fi
+}
+
 start() {
-  mkdir -p "$pg"
-  if [ "$(id -u)" -eq 0 ]; then chown postgres "$pg"; chmod 755 "$build"; fi
+  place_cluster
+  pg=$(realpath "$pg")
+  if [ "$(id -u)" -eq 0 ]; then chown postgres "$pg"; fi
   if [ ! -f "$pg/data/PG_VERSION" ]; then
     as_owner "$bin/initdb" -D "$pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
     # The admin role trusts local connections; every other login proves its password, as the
