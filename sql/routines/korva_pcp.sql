@@ -140,10 +140,10 @@ end $$;
 
 -- Stock boxes ------------------------------------------------------------------------------------
 
--- Box number from korva_pcp.sq_numero_caixa in the company's format (parametro_numero_etiqueta
--- of the line's company; "00000000" when unset), followed by the line id as three digits
--- when imprime_empresa is 1.
-create or replace function korva_pcp.pkg_lote_entrada_gera_numero_caixa(p_id_linha_producao bigint)
+-- Next box number from korva_pcp.sq_numero_caixa in the company's format (parametro_numero_etiqueta;
+-- "00000000" when unset), followed by p_sufixo as at least three digits when the company's
+-- imprime_empresa is 1. Shared by the box-number routines of production and reception.
+create or replace function korva_pcp.proximo_numero_caixa(p_codigo_empresa bigint, p_sufixo bigint)
 returns text
 language plpgsql as $$
 declare
@@ -153,17 +153,25 @@ declare
 begin
     select n.formato_numero_caixa, n.imprime_empresa
       into v_formato, v_imprime
-      from korva_pcp.linha_producao l
-      join korva_pcp.parametro_numero_etiqueta n on n.codigo_empresa = l.codigo_empresa
-     where l.id_linha_producao = p_id_linha_producao;
+      from korva_pcp.parametro_numero_etiqueta n
+     where n.codigo_empresa = p_codigo_empresa;
 
     v_numero := korva.formata_numero(nextval('korva_pcp.sq_numero_caixa'),
                                      coalesce(nullif(btrim(v_formato), ''), '00000000'));
     if v_imprime = 1 then
-        v_numero := v_numero || korva.formata_numero(p_id_linha_producao, '000');
+        v_numero := v_numero || korva.formata_numero(p_sufixo, '000');
     end if;
     return v_numero;
 end $$;
+
+-- Box number of a production line: the line's company format, the line id as suffix.
+create or replace function korva_pcp.pkg_lote_entrada_gera_numero_caixa(p_id_linha_producao bigint)
+returns text
+language sql as $$
+    select korva_pcp.proximo_numero_caixa(
+        (select l.codigo_empresa from korva_pcp.linha_producao l where l.id_linha_producao = p_id_linha_producao),
+        p_id_linha_producao);
+$$;
 
 -- Books a box's stock movement in the product ledger (korva_ven.conta_corrente_produto):
 -- p_operacao 'S' takes the box out of stock (consumed), 'E' puts it back (reversal).

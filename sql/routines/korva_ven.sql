@@ -17,27 +17,13 @@ language sql stable as $$
       left join korva_ven.produto p on p.sequencial_produto = k.sequencial_produto;
 $$;
 
--- Box number of a received product: korva_pcp.sq_numero_caixa in the company's format
--- ("00000000" when unset), followed by the company code as three digits when imprime_empresa is 1.
+-- Box number of a received product: the company's format, the company code as suffix.
 create or replace function korva_ven.pkg_item_recepcao_produto_gera_numero_caixa(p_codigo_empresa bigint)
 returns text
 language plpgsql as $$
-declare
-    v_formato varchar(20);
-    v_imprime smallint;
-    v_numero  text;
 begin
-    select n.formato_numero_caixa, n.imprime_empresa
-      into v_formato, v_imprime
-      from korva_pcp.parametro_numero_etiqueta n
-     where n.codigo_empresa = p_codigo_empresa;
-
-    v_numero := korva.formata_numero(nextval('korva_pcp.sq_numero_caixa'),
-                                     coalesce(nullif(btrim(v_formato), ''), '00000000'));
-    if v_imprime = 1 then
-        v_numero := v_numero || korva.formata_numero(p_codigo_empresa, '000');
-    end if;
-    return v_numero;
+    -- plpgsql: the shared routine is created after this file
+    return korva_pcp.proximo_numero_caixa(p_codigo_empresa, p_codigo_empresa);
 end $$;
 
 -- Recomputes what a sales-order item has been served: boxes (pieces) and weight of the live
