@@ -96,16 +96,24 @@ Banda TF_PesagemDesossaImpressao::rodapePagina(int pagina, int total, double lar
     return b;
 }
 
-Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
+// Title, page header and footer shared by both reports, stamped with the print time.
+Documento TF_PesagemDesossaImpressao::novoDocumento(Query& q, const QString& tituloRelatorio)
 {
-    Query& q = Q_Relatorio;
     m_impressoEm = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime::currentDateTime());
     Documento d;
     d.titulo = windowTitle();
     const double w = d.larguraUtil();
     q.first();
-    d.cabecalhoPagina = cabecalho(q, QStringLiteral("Resumo de Pesagem para Desossa - Analítico"), w);
+    d.cabecalhoPagina = cabecalho(q, tituloRelatorio, w);
     d.rodapePagina = [this, w](int p, int t) { return rodapePagina(p, t, w); };
+    return d;
+}
+
+Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
+{
+    Query& q = Q_Relatorio;
+    Documento d = novoDocumento(q, QStringLiteral("Resumo de Pesagem para Desossa - Analítico"));
+    const double w = d.larguraUtil();
     const bool quebra = quebraQualidade();
     const QVariant ordem = OrdemProducao;
     SubTotalPeca = 0;
@@ -205,13 +213,8 @@ Documento TF_PesagemDesossaImpressao::ppReportAnalitico()
 Documento TF_PesagemDesossaImpressao::ppReportSintetico()
 {
     Query& q = Q_RelatorioSintetico;
-    m_impressoEm = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime::currentDateTime());
-    Documento d;
-    d.titulo = windowTitle();
+    Documento d = novoDocumento(q, QStringLiteral("Resumo de Pesagem para Desossa - Sintético"));
     const double w = d.larguraUtil();
-    q.first();
-    d.cabecalhoPagina = cabecalho(q, QStringLiteral("Resumo de Pesagem para Desossa - Sintético"), w);
-    d.rodapePagina = [this, w](int p, int t) { return rodapePagina(p, t, w); };
     const bool quebra = quebraQualidade();
     auto pecas = [](Query& q, const Faixa& l) { return FormatFloat(MascaraPecasSintetico, soma(q, "TOTAL_PECAS", l)); };
     auto peso = [](Query& q, const Faixa& l) { return FormatFloat(MascaraPesoSintetico, soma(q, "TOTAL_PESO", l)); };

@@ -50,6 +50,7 @@ protected:
 private:
     void B_VisualizaClick(QObject* sender);
     bool quebraQualidade() const;
+    Rel::Documento novoDocumento(Query& q, const QString& tituloRelatorio);
     Rel::Banda cabecalho(Query& q, const QString& titulo, double largura);
     Rel::Banda rodapePagina(int pagina, int total, double largura) const;
     QString m_impressoEm;
