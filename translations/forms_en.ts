@@ -16,6 +16,10 @@
         <translation>&amp;Details</translation>
     </message>
     <message>
+        <source>&amp;Envia</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
         <source>&amp;Exclui</source>
         <translation>&amp;Delete</translation>
     </message>
@@ -64,12 +68,24 @@
         <translation>E&amp;xit</translation>
     </message>
     <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
     <message>
         <source>&amp;Todos</source>
         <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Completed ::.</translation>
     </message>
     <message>
         <source>Cancela</source>
@@ -84,12 +100,38 @@
         <translation>Do you delete record?</translation>
     </message>
     <message>
+        <source>E&amp;xportar</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>Enviar E-mail</source>
+        <translation>Send e-mail</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>Error Creating File! Please check that this program is installed: Office or OpenOffice.</translation>
+    </message>
+    <message>
         <source>Exibir detalhes do item selecionado</source>
         <translation>Show the selected item's details</translation>
     </message>
     <message>
         <source>Exibir o gráfico da consulta</source>
         <translation>Show the query's chart</translation>
+    </message>
+    <message>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>Show the report on screen</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! <byte value="xd"/>
+Deseja visualizar a planilha?</source>
+        <translation>Export completed! <byte value="xd"/>
+Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -108,12 +150,32 @@
         <translation>Save and insert a record</translation>
     </message>
     <message>
+        <source>Imprime</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
         <source>Imprimir os dados da consulta</source>
         <translation>Print the query's data</translation>
     </message>
     <message>
         <source>In&amp;verter</source>
         <translation>In&amp;vert</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Page Width</translation>
     </message>
     <message>
         <source>Localiza um registro</source>
@@ -128,8 +190,76 @@
         <translation>Lower &amp;case</translation>
     </message>
     <message>
+        <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
+        <translation>No path was given to save the file. Please check!</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>Could not start Microsoft Excel or OpenOffice.<byte value="xd"/>
+Check that one of these programs is installed!</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. <byte value="xd"/>
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>The file given already exists. <byte value="xd"/>
+Do you want to overwrite the existing file?</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
         <source>Pesquisa </source>
         <translation>Search </translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Relatorio</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Report exported successfully</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>Visualização</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Last page</translation>
     </message>
 </context>
 </TS>
