@@ -261,5 +261,17 @@ Do you want to overwrite the existing file?</translation>
         <source>Última página</source>
         <translation>Last page</translation>
     </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Formato</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
 </context>
 </TS>

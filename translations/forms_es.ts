@@ -261,5 +261,17 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>Última página</source>
         <translation>Última página</translation>
     </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Formato</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
 </context>
 </TS>

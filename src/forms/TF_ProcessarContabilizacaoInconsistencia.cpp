@@ -1,4 +1,5 @@
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "forms/FormTexts.h"
 #include "db/DbRoutines.h"
 #include "db/Formatting.h"
 #include "forms/Guard.h"
@@ -57,6 +58,6 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     TF_Single_Form5::retranslateUi();
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
-    B_Imprime->setText(tr("&Imprime"));
-    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Imprime->setText(ft(FT_NOOP("&Imprime")));
+    B_Imprime->setToolTip(ft(FT_NOOP("Imprimir o relatório")));
 }

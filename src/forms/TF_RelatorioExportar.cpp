@@ -32,8 +32,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     linhaCaminho->addWidget(caminho, 1);
     linhaCaminho->addWidget(b_arquivo);
     auto* form = new QFormLayout(body());
-    form->addRow(tr("Arquivo"), linhaCaminho);
-    form->addRow(tr("Formato"), cxComboFormaExportar);
+    lblCaminho = new QLabel(body());
+    lblFormato = new QLabel(body());
+    form->addRow(lblCaminho, linhaCaminho);
+    form->addRow(lblFormato, cxComboFormaExportar);
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -80,4 +82,6 @@ void TF_RelatorioExportar::retranslateUi()
     setWindowTitle(ft(FT_NOOP("Exportar")));
     B_Localiza->setText(ft(FT_NOOP("&Salvar")));
     B_Localiza->setToolTip(ft(FT_NOOP("Salvar")));
+    lblCaminho->setText(ft(FT_NOOP("Arquivo")));
+    lblFormato->setText(ft(FT_NOOP("Formato")));
 }

@@ -3,6 +3,7 @@
 #include "forms/TF_Consult_Form5.h"
 
 class QComboBox;
+class QLabel;
 class QFileDialog;
 class QLineEdit;
 class Query;
@@ -18,6 +19,8 @@ public:
     QLineEdit* caminho = nullptr;
     QToolButton* b_arquivo = nullptr;
     QComboBox* cxComboFormaExportar = nullptr;
+    QLabel* lblCaminho = nullptr;
+    QLabel* lblFormato = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
 
     Query* Q_Registro = nullptr;

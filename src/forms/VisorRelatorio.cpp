@@ -1,4 +1,5 @@
 #include "forms/VisorRelatorio.h"
+#include "forms/FormTexts.h"
 #include "forms/RelatorioModelo.h"
 
 #include <QPainter>
@@ -121,5 +122,5 @@ QString VisorRelatorio::status() const
 {
     if (!m_doc)
         return {};
-    return tr("Página %1 de %2").arg(m_pagina).arg(totalPaginas());
+    return ft(FT_NOOP("Página %1 de %2")).arg(m_pagina).arg(totalPaginas());
 }
