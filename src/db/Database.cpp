@@ -15,6 +15,18 @@ QMap<QString, Database*>& registry()
 }
 }
 
+PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname)
+{
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : options) {
+        keys.push_back(k.constData());
+        values.push_back(v.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), expandDbname ? 1 : 0);
+}
+
 Database::Database(const QString& connectionName, QObject* parent)
     : QObject(parent), m_name(connectionName)
 {
@@ -81,16 +93,15 @@ void Database::open()
         return;
     // Server and user come from the installation's libpq means: "SERVER NAME" may be a
     // connection string or "service=..."; the password only from libpq's password file.
-    QList<QByteArray> keys, values;
+    ConnectionOptions options;
     const QString server = param(QStringLiteral("SERVER NAME")).trimmed();
     const QString user = param(QStringLiteral("USER NAME")).trimmed();
-    if (!server.isEmpty()) { keys << "dbname"; values << server.toUtf8(); }
-    if (!user.isEmpty()) { keys << "user"; values << user.toUtf8(); }
-    keys << "application_name"; values << "pesagem_desossa";
-    std::vector<const char*> k, v;
-    for (int i = 0; i < keys.size(); ++i) { k.push_back(keys[i].constData()); v.push_back(values[i].constData()); }
-    k.push_back(nullptr); v.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(k.data(), v.data(), 1);
+    if (!server.isEmpty())
+        options.emplace_back("dbname", server.toUtf8());
+    if (!user.isEmpty())
+        options.emplace_back("user", user.toUtf8());
+    options.emplace_back("application_name", "pesagem_desossa");
+    PGconn* conn = connectWithOptions(options, true);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);

@@ -5,9 +5,16 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
+
+// Opens a libpq session from keyword/value options (a dbname holding a connection string is
+// expanded when expandDbname). The caller checks PQstatus and finishes the handle.
+using ConnectionOptions = std::vector<std::pair<QByteArray, QByteArray>>;
+PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname);
 
 // A named database connection. It either uses a session handed over by the host (never
 // closing it) or opens a session of its own from its parameter list, after which its

@@ -10,5 +10,4 @@ struct ModuleSettings {
     QChar thousandSeparator;
 
     static ModuleSettings& instance();
-    void useSystemSeparators();
 };

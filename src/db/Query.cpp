@@ -59,8 +59,9 @@ QVariant decodePgValue(const char* text, int length, unsigned int typeOid)
     case TimestampOid:
     case TimestampTzOid: {
         QString s = QString::fromLatin1(raw);
+        static const QRegularExpression zone(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$"));
         if (typeOid == TimestampTzOid) // drop the zone; the module works in local time
-            s = s.left(s.lastIndexOf(QRegularExpression(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$"))));
+            s = s.left(s.lastIndexOf(zone));
         return QDateTime::fromString(s, Qt::ISODateWithMs);
     }
     case TimeOid:
@@ -126,7 +127,7 @@ void Query::execSql()
 void Query::run(bool expectRows)
 {
     Database& db = database();
-    const NamedSql named = parseNamedParams(sqlText());
+    const NamedSql& named = namedSql();
     const int n = named.names.size();
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<const char*> values(static_cast<size_t>(n), nullptr);
@@ -183,6 +184,16 @@ void Query::run(bool expectRows)
         m_state = State::Browse;
         resetPosition();
     }
+}
+
+const NamedSql& Query::namedSql()
+{
+    const QString text = sqlText();
+    if (text != m_parsedText || m_named.sql.isEmpty()) {
+        m_named = parseNamedParams(text);
+        m_parsedText = text;
+    }
+    return m_named;
 }
 
 void Query::close()

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "db/NamedParams.h"
+
 class Database;
 class Query;
 
@@ -107,11 +109,15 @@ private:
     void run(bool expectRows);
     void resetPosition();
 
+    const NamedSql& namedSql();
+
     QPointer<Database> m_db;
     QString m_connectionName;
     QStringList m_sql;
     QHash<QString, QVariant> m_params; // upper-case names
     bool m_prepareOnServer = false;
+    QString m_parsedText;
+    NamedSql m_named;
 
     State m_state = State::Inactive;
     QStringList m_names;

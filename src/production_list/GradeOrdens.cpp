@@ -1,4 +1,5 @@
 #include "production_list/GradeOrdens.h"
+#include "db/Formatting.h"
 #include "db/Query.h"
 #include "production_list/ListaRegras.h"
 
@@ -201,7 +202,7 @@ void GradeOrdens::carrega(Query& q, const QString& campoGrupo, const std::functi
                 item->setText(v.isValid() ? formataQuantidade(d) : QString());
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-                item->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                item->setText(DateToStr(v.toDate()));
             } else {
                 item->setText(v.toString());
             }

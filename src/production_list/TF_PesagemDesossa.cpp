@@ -1,5 +1,6 @@
 // Construction and layout of the production entry list.
 #include "production_list/TF_PesagemDesossa.h"
+#include "db/ModuleSettings.h"
 #include "forms/Guard.h"
 #include "production_list/GradeOrdens.h"
 #include "side_screens/TF_ControleParadaProducao.h"
@@ -122,7 +123,7 @@ void TF_PesagemDesossa::montaFiltros()
     lblData = rotulo(Panel2, "lblData", 8, 32);
     edtData = new QDateEdit(Panel2);
     edtData->setObjectName(QStringLiteral("edtData"));
-    edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtData->setDisplayFormat(ModuleSettings::instance().shortDateFormat);
     edtData->setCalendarPopup(true);
     edtData->setDate(QDate(2000, 1, 1));
     edtData->setGeometry(80, 28, 120, 22);

@@ -1,10 +1,10 @@
 #include "side_screens/SessaoLiberacao.h"
+#include "db/Database.h"
 #include "db/Query.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <libpq-fe.h>
-#include <vector>
 
 namespace {
 // Options of the main session that must not reach the login session: the credentials are the
@@ -28,43 +28,31 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
     if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
         return false;
 
-    std::vector<QByteArray> keys;
-    std::vector<QByteArray> values;
-    auto add = [&](const char* k, const QByteArray& v) {
-        keys.emplace_back(k);
-        values.push_back(v);
-    };
+    ConnectionOptions options;
     if (PQconninfoOption* opts = PQconninfo(principal)) {
         for (PQconninfoOption* o = opts; o->keyword; ++o) {
             if (o->val && *o->val && !opcaoExcluida(o->keyword))
-                add(o->keyword, QByteArray(o->val));
+                options.emplace_back(o->keyword, QByteArray(o->val));
         }
         PQconninfoFree(opts);
     }
     if (const char* h = PQhost(principal); h && *h)
-        add("host", h);
+        options.emplace_back("host", h);
     if (const char* p = PQport(principal); p && *p)
-        add("port", p);
-    add("dbname", PQdb(principal));
-    add("user", usuario.toUtf8());
-    add("password", senha.toUtf8());
-    add("application_name", "pesagem_liberacao");
-    if (!std::any_of(keys.begin(), keys.end(), [](const QByteArray& k) { return k == "connect_timeout"; }))
-        add("connect_timeout", "10");
+        options.emplace_back("port", p);
+    options.emplace_back("dbname", PQdb(principal));
+    options.emplace_back("user", usuario.toUtf8());
+    options.emplace_back("password", senha.toUtf8());
+    options.emplace_back("application_name", "pesagem_liberacao");
+    if (std::none_of(options.begin(), options.end(), [](const auto& o) { return o.first == "connect_timeout"; }))
+        options.emplace_back("connect_timeout", "10");
 
-    std::vector<const char*> k, v;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        k.push_back(keys[i].constData());
-        v.push_back(values[i].constData());
-    }
-    k.push_back(nullptr);
-    v.push_back(nullptr);
-    PGconn* login = PQconnectdbParams(k.data(), v.data(), 0);
+    PGconn* login = connectWithOptions(options, false);
     const bool ok = login && PQstatus(login) == CONNECTION_OK;
     PQfinish(login);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == "password")
-            values[i].fill('\0'); // no copy of the password outlives the attempt
+    for (auto& [key, value] : options) {
+        if (key == "password")
+            value.fill('\0'); // no copy of the password outlives the attempt
     }
     return ok;
 }
