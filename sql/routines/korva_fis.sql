@@ -24,3 +24,12 @@ language plpgsql as $$
 begin
     perform set_config('korva_fis.inconsistencias', '', false);
 end $$;
+
+-- The one way the accounting integration reports a failed posting: its own SQLSTATE (KC001),
+-- which the module's error dialog takes as the sign to show the inconsistencies. A text that
+-- merely contains "CTB_ONLINE" is not that sign.
+create or replace function korva_fis.pkg_inconsistencia_contabil_erro(p_mensagem text) returns void
+language plpgsql as $$
+begin
+    raise exception using errcode = 'KC001', message = 'CTB_ONLINE: ' || coalesce(p_mensagem, '');
+end $$;

@@ -67,6 +67,12 @@ begin
                            where (x.sessao % 10000000)::integer
                                  not in (select a.pid from pg_stat_activity a where a.pid is not null)
                              for update skip locked);
+        delete from korva_fis.inconsistencia_contabilizacao_dados d
+         where d.ctid in (select x.ctid
+                            from korva_fis.inconsistencia_contabilizacao_dados x
+                           where (x.sessao % 10000000)::integer
+                                 not in (select a.pid from pg_stat_activity a where a.pid is not null)
+                             for update skip locked);
     exception when others then
         null;
     end;

@@ -1,9 +1,12 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMap>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 
 Q_LOGGING_CATEGORY(lcDb, "pesagem.db")
 
@@ -25,6 +28,36 @@ PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname)
     keys.push_back(nullptr);
     values.push_back(nullptr);
     return PQconnectdbParams(keys.data(), values.data(), expandDbname ? 1 : 0);
+}
+
+PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, bool& noAnswer)
+{
+    noAnswer = false;
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : options) {
+        keys.push_back(k.constData());
+        values.push_back(v.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        return conn;
+    const QDeadlineTimer deadline(timeoutMs);
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd p{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const qint64 left = deadline.remainingTime();
+        const int r = left > 0 ? ::poll(&p, 1, int(left)) : 0;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0) {
+            noAnswer = true;
+            break;
+        }
+        st = PQconnectPoll(conn);
+    }
+    return conn;
 }
 
 Database::Database(const QString& connectionName, QObject* parent)
@@ -105,7 +138,7 @@ void Database::open()
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
-        throw DbError(msg);
+        throw DbError::forKind(DbError::Kind::ConnectionLost, QStringLiteral("08001"), msg);
     }
     PQsetClientEncoding(conn, "UTF8");
     m_conn = conn;
@@ -135,8 +168,29 @@ void Database::close()
 
 PGconn* Database::handle()
 {
+    if (connectionLost())
+        reconnect();
     open();
     return m_conn;
+}
+
+bool Database::connectionLost() const { return m_conn && PQstatus(m_conn) == CONNECTION_BAD; }
+
+void Database::reconnect()
+{
+    // Prepared statements and session settings died with the old backend; libpq's reset
+    // opens a new one with the same parameters, on the host's handle as on our own.
+    emit closing();
+    dropPrepared();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DbError::forKind(DbError::Kind::ConnectionLost, QStringLiteral("08001"),
+                               QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    PQsetClientEncoding(m_conn, "UTF8");
+    qCInfo(lcDb) << "connection" << m_name << "reset after a lost session";
+    auto& setUp = m_owned ? afterConnect : afterReset;
+    if (setUp)
+        setUp(*this);
 }
 
 void Database::dropPrepared()
@@ -206,5 +260,10 @@ PGresult* Database::checked(PGresult* res, PGconn* conn)
     }
     if (msg.isEmpty())
         msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (state.isEmpty() && conn && PQstatus(conn) == CONNECTION_BAD)
+        state = QStringLiteral("08006");
+    const DbError::Kind kind = DbError::kindOf(state);
+    if (kind != DbError::Kind::Other)
+        throw DbError::forKind(kind, state, msg);
     throw DbError(msg, state, detail);
 }

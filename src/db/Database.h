@@ -15,6 +15,9 @@ typedef struct pg_result PGresult;
 // expanded when expandDbname). The caller checks PQstatus and finishes the handle.
 using ConnectionOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname);
+// The same, but gives up once timeoutMs pass without the server finishing the start-up
+// (a server that accepts and never answers); noAnswer then says so. The handle is not OK.
+PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, bool& noAnswer);
 
 // A named database connection. It either uses a session handed over by the host (never
 // closing it) or opens a session of its own from its parameter list, after which its
@@ -51,6 +54,12 @@ public:
     QString param(const QString& name) const; // value of "NAME=value", empty when absent
 
     std::function<void(Database&)> afterConnect;
+    // Runs after a lost host session was reset (the host's own set-up is gone with it).
+    std::function<void(Database&)> afterReset;
+
+    // The session was lost (server gone, backend ended); the next handle() tries to reset it.
+    // Timers that touch the database wait while this holds.
+    bool connectionLost() const;
 
     bool inTransaction();
     void startTransaction(); // starts one only when none is open
@@ -71,6 +80,7 @@ signals:
 
 private:
     void dropPrepared();
+    void reconnect();
 
     QString m_name;
     PGconn* m_conn = nullptr;

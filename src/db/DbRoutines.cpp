@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/TextRoutines.h"
 
+#include <QRegularExpression>
+
 QDateTime DataHoraServidor()
 {
     Query q;
@@ -55,33 +57,81 @@ QImage LogotipoEmpresa()
     }
 }
 
+QString IdentificadorSql(const QString& nome)
+{
+    static const QRegularExpression parte(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    const QStringList partes = nome.trimmed().split(u'.');
+    if (partes.size() > 2)
+        throw ModuleError(QStringLiteral("Identificador inválido: ") + nome);
+    QStringList quoted;
+    for (const QString& p : partes) {
+        if (!parte.match(p).hasMatch())
+            throw ModuleError(QStringLiteral("Identificador inválido: ") + nome);
+        quoted << u'"' + p.toLower() + u'"';
+    }
+    return quoted.join(u'.');
+}
+
 QVariant ValorConfig(const QString& coluna)
 {
     Query q(QStringLiteral("data_base"));
-    q.setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM KORVA.CONFIG_KORVA"));
+    if (coluna.contains(u'.'))
+        throw ModuleError(QStringLiteral("Identificador inválido: ") + coluna);
+    q.setSql(QStringLiteral("SELECT ") + IdentificadorSql(coluna) + QStringLiteral(" FROM KORVA.CONFIG_KORVA"));
     q.open();
     if (q.isEmpty())
         return {};
     return q.field(0).value();
 }
 
-QString BuscaValorSql(const QString& tabela, const QString& coluna, const QString& expressaoChave,
-                      const QString& condicaoExtra)
+namespace {
+QString expressaoDeChave(const QString& expressao)
 {
-    QString sql = QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
-        + QStringLiteral(" WHERE ") + expressaoChave + QStringLiteral(" = :1");
-    if (!condicaoExtra.isEmpty())
-        sql += QStringLiteral("\nAND (") + condicaoExtra + u')';
+    static const QRegularExpression funcao(QStringLiteral("^\\s*(upper|lower|trim)\\s*\\(\\s*([^()]+?)\\s*\\)\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = funcao.match(expressao);
+    if (m.hasMatch())
+        return m.captured(1).toLower() + u'(' + IdentificadorSql(m.captured(2)) + u')';
+    return IdentificadorSql(expressao);
+}
+
+QString operadorPermitido(const QString& op)
+{
+    static const QStringList permitidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                        QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">=")};
+    const QString o = op.trimmed();
+    if (!permitidos.contains(o))
+        throw ModuleError(QStringLiteral("Operador inválido: ") + op);
+    return o;
+}
+
+QVariant comoTexto(const QVariant& v)
+{
+    // Bound as text: the server converts it to the column's type.
+    return v.isValid() ? QVariant(QString::fromUtf8(sqlText(v))) : QVariant();
+}
+}
+
+QString BuscaValorSql(const QString& tabela, const QString& coluna, const QString& expressaoChave,
+                      const QList<CondicaoBusca>& condicoesExtras)
+{
+    QString sql = QStringLiteral("SELECT ") + IdentificadorSql(coluna) + QStringLiteral(" FROM ") + IdentificadorSql(tabela)
+        + QStringLiteral(" WHERE ") + expressaoDeChave(expressaoChave) + QStringLiteral(" = :1");
+    for (int i = 0; i < condicoesExtras.size(); ++i) {
+        const CondicaoBusca& c = condicoesExtras[i];
+        sql += QStringLiteral("\nAND (%1 %2 :%3)").arg(IdentificadorSql(c.coluna), operadorPermitido(c.operador)).arg(i + 2);
+    }
     return sql;
 }
 
 QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& expressaoChave,
-                    const QVariant& valorChave, const QString& condicaoExtra)
+                    const QVariant& valorChave, const QList<CondicaoBusca>& condicoesExtras)
 {
     Query q;
-    q.setSql(BuscaValorSql(tabela, coluna, expressaoChave, condicaoExtra));
-    // Bound as text: the server converts it to the key's type.
-    q.setParam(QStringLiteral("1"), valorChave.isValid() ? QVariant(QString::fromUtf8(sqlText(valorChave))) : QVariant());
+    q.setSql(BuscaValorSql(tabela, coluna, expressaoChave, condicoesExtras));
+    q.setParam(QStringLiteral("1"), comoTexto(valorChave));
+    for (int i = 0; i < condicoesExtras.size(); ++i)
+        q.setParam(QString::number(i + 2), comoTexto(condicoesExtras[i].valor));
     q.open();
     if (q.isEmpty())
         return {};
@@ -154,6 +204,13 @@ void RegistraUsoLayout(const QString& nomeConexao, double idLayoutExp)
     q.execSql();
 }
 
+void AplicaLimitesSessao(Database& db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("select korva.pkg_korva_aplica_limites()"));
+    q.execSql();
+}
+
 bool RegistroAlterado(const Query* q)
 {
     if (!q || !q->isActive() || q->recNo() < 0)
@@ -184,6 +241,12 @@ bool RegistroAlterado(const Query* q)
 
 void SubstituiNoSQL(Query& q, const QString& marcador, const QString& substituto)
 {
+    static const QRegularExpression comentario(QStringLiteral("^/\\*[^*]*\\*/$"));
+    static const QRegularExpression proibido(QStringLiteral("['\"$;]|--|/\\*|\\*/"));
+    if (!comentario.match(marcador).hasMatch())
+        throw ModuleError(QStringLiteral("Marcador inválido: ") + marcador);
+    if (substituto.contains(proibido) || substituto.contains(QChar(0)))
+        throw ModuleError(QStringLiteral("Texto de substituição inválido: ") + substituto);
     QStringList& lines = q.sql();
     for (QString& line : lines)
         line = SubstituiTexto(line, marcador, substituto);

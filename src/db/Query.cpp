@@ -139,6 +139,10 @@ void Query::run(bool expectRows)
         if (!v.isValid() || v.isNull())
             continue;
         texts[size_t(i)] = ::sqlText(v);
+        // libpq's text values end at a NUL: the rest would be dropped without a word.
+        if (!isBinary(v) && texts[size_t(i)].contains('\0'))
+            throw DbError(QStringLiteral("Texto com caractere nulo não pode ser gravado (parâmetro %1).").arg(named.names[i]),
+                          QStringLiteral("22021"));
         values[size_t(i)] = texts[size_t(i)].constData();
         lengths[size_t(i)] = int(texts[size_t(i)].size());
         if (isBinary(v)) {

@@ -1,5 +1,6 @@
 #include "entry/TDataModule_Library.h"
 #include "db/Database.h"
+#include "db/DbRoutines.h"
 #include "db/Query.h"
 #include "db/LanguageHook.h"
 
@@ -28,6 +29,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     setObjectName(QStringLiteral("DataModule_Library"));
     m_database->setParams({QStringLiteral("DEFAULT COMPANY=1")});
     m_database->afterConnect = [this](Database& db) { Database1AfterConnect(db); };
+    m_database->afterReset = [](Database& db) { AplicaLimitesSessao(db); };
     DataModuleCreate();
 }
 
@@ -83,6 +85,7 @@ void TDataModule_Library::Database1AfterConnect(Database& db)
     q.setSql(QStringLiteral("select korva.pkg_korva_set_empresa(:empresa)"));
     q.setParam(QStringLiteral("empresa"), empresaPadrao(db.param(QStringLiteral("DEFAULT COMPANY"))));
     q.execSql();
+    AplicaLimitesSessao(db);
 }
 
 void TDataModule_Library::SetEmpresa(double empresa)

@@ -58,6 +58,12 @@ CondicaoPesquisa Predicado(const QString& nomeCampo, OperadorPesquisa op, CasoPe
         comparado = like ? QStringLiteral("(%1)::text").arg(coluna) : coluna;
         break;
     }
+    // A word means itself: LIKE's own characters in it are escaped.
+    if (like) {
+        valor.replace(u'\\', QStringLiteral("\\\\"));
+        valor.replace(u'%', QStringLiteral("\\%"));
+        valor.replace(u'_', QStringLiteral("\\_"));
+    }
     QString operador;
     switch (op) {
     case OperadorPesquisa::Iniciado: operador = QStringLiteral("LIKE"); valor = valor + u'%'; break;
@@ -71,7 +77,8 @@ CondicaoPesquisa Predicado(const QString& nomeCampo, OperadorPesquisa op, CasoPe
     case OperadorPesquisa::Diferente: operador = QStringLiteral("<>"); break;
     }
     const QString param = QStringLiteral("PALAVRA_PESQUISA");
-    return {QStringLiteral("WHERE %1 %2 :%3").arg(comparado, operador, param), param, valor};
+    const QString escape = like ? QStringLiteral(" ESCAPE '\\'") : QString();
+    return {QStringLiteral("WHERE %1 %2 :%3%4").arg(comparado, operador, param, escape), param, valor};
 }
 
 QStringList AplicaCondicao(QStringList sql, const QString& linhaWhere)

@@ -1,5 +1,6 @@
 #include "forms/TF_Erro.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Guard.h"
 #include "forms/MessageService.h"
@@ -26,8 +27,19 @@ namespace {
 // server anything.
 void recoverFailedTransaction(Database& db)
 {
-    if (db.isOpen() && PQtransactionStatus(db.handle()) == PQTRANS_INERROR)
+    if (db.isOpen() && !db.connectionLost() && PQtransactionStatus(db.handle()) == PQTRANS_INERROR)
         db.rollback();
+}
+
+bool conexaoPerdida(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const DbError& err) {
+        return err.kind() == DbError::Kind::ConnectionLost;
+    } catch (...) {
+        return false;
+    }
 }
 
 void run(const char* sql)
@@ -99,14 +111,38 @@ TF_Erro::~TF_Erro()
         F_Erro = nullptr;
 }
 
-void TF_Erro::Translate(QObject* sender, std::exception_ptr e) { Translate(sender, Guard::describe(e)); }
+void TF_Erro::Translate(QObject* sender, std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const DbError& err) {
+        // Only the accounting routine raises this state; a text that merely quotes its name
+        // (a search word, say) is an ordinary error.
+        if (err.sqlState() == QLatin1String(EstadoErroContabil)) {
+            TranslateContabil();
+            return;
+        }
+        if (err.kind() != DbError::Kind::Other) {
+            MostraTextoFixo(err);
+            return;
+        }
+    } catch (...) {
+    }
+    Translate(sender, Guard::describe(e));
+}
+
+void TF_Erro::MostraTextoFixo(const DbError& err)
+{
+    // A lost session cannot be asked for anything; a lock or a timeout needs no translation.
+    sMensagemTecnica = err.sqlState() + QStringLiteral(": ") + err.detail();
+    if (err.kind() != DbError::Kind::ConnectionLost)
+        recoverFailedTransaction(Database::main());
+    Memo1->setPlainText(err.message());
+    ModalRunner::exec(this);
+}
 
 void TF_Erro::Translate(QObject*, const QString& mensagemErro)
 {
-    if (mensagemErro.contains(QLatin1String("CTB_ONLINE"))) {
-        TranslateContabil();
-        return;
-    }
     sMensagemTecnica = mensagemErro;
     Database& db = Database::main();
     recoverFailedTransaction(db);
@@ -156,6 +192,10 @@ void installErrorDialogAsGuardHandler()
 {
     Guard::setHandler([](std::exception_ptr e) {
         try {
+            // Timers and nested handlers fail again while the first box about a lost session
+            // is up: one box is enough.
+            if (F_Erro && F_Erro->isVisible() && conexaoPerdida(e))
+                return;
             if (F_Erro) {
                 F_Erro->Translate(nullptr, e);
             } else {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <exception>
 
+class DbError;
 class QAction;
 class QLabel;
 class QMenu;
@@ -10,7 +11,8 @@ class QPushButton;
 
 // The error dialog behind every guarded handler: it shows the server's operator version of an
 // error and keeps the error's own text for support ("Copiar informações técnicas").
-// Accounting-integration errors ("CTB_ONLINE") show the list of inconsistencies instead.
+// Accounting-integration errors (the state the accounting routine raises) show the list of
+// inconsistencies instead; locks, timeouts and a lost session show fixed words.
 class TF_Erro : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +36,12 @@ public:
 
 private:
     void TranslateContabil();
+    void MostraTextoFixo(const DbError& err);
 };
+
+// SQLSTATE of the errors the online accounting integration raises (its routine
+// korva_fis.pkg_inconsistencia_contabil_erro), and nothing else.
+inline constexpr const char* EstadoErroContabil = "KC001";
 
 // The module-wide error dialog while it exists (created at module load).
 extern TF_Erro* F_Erro;

@@ -1,5 +1,6 @@
 #include "side_screens/SessaoLiberacao.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
     // password would let a stored one prove somebody else.
     if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
         return false;
+    // libpq would read both only up to a NUL: "senha\0lixo" must not prove "senha".
+    if (usuario.contains(QChar(0)) || senha.contains(QChar(0)))
+        throw ModuleError(QStringLiteral("Usuário ou senha com caractere nulo não é aceito."));
 
     ConnectionOptions options;
     if (PQconninfoOption* opts = PQconninfo(principal)) {
@@ -44,16 +48,24 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
     options.emplace_back("user", usuario.toUtf8());
     options.emplace_back("password", senha.toUtf8());
     options.emplace_back("application_name", "pesagem_liberacao");
-    if (std::none_of(options.begin(), options.end(), [](const auto& o) { return o.first == "connect_timeout"; }))
-        options.emplace_back("connect_timeout", "10");
+    int prazoMs = PrazoLoginLiberacaoMs;
+    for (const auto& [key, value] : options) {
+        if (key == "connect_timeout" && value.toInt() > 0)
+            prazoMs = value.toInt() * 1000;
+    }
 
-    PGconn* login = connectWithOptions(options, false);
+    bool semResposta = false;
+    PGconn* login = connectWithDeadline(options, prazoMs, semResposta);
     const bool ok = login && PQstatus(login) == CONNECTION_OK;
+    const QString erro = login ? QString::fromUtf8(PQerrorMessage(login)).trimmed() : QString();
     PQfinish(login);
     for (auto& [key, value] : options) {
         if (key == "password")
             value.fill('\0'); // no copy of the password outlives the attempt
     }
+    // A server that does not answer is not a wrong password.
+    if (semResposta)
+        throw DbError::forKind(DbError::Kind::NoAnswer, QStringLiteral("08001"), erro);
     return ok;
 }
 

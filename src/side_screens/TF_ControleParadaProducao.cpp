@@ -1,4 +1,5 @@
 #include "side_screens/TF_ControleParadaProducao.h"
+#include "db/Database.h"
 #include "db/DbRoutines.h"
 #include "forms/Guard.h"
 #include "forms/MessageService.h"
@@ -130,11 +131,26 @@ void TF_ControleParadaProducao::ativaParadaProducao()
     registrarParada(true);
 }
 
+namespace {
+// The timers wait while the session is lost: only an operator's action tries to reconnect,
+// and one error box about it is enough.
+bool sessaoPerdida()
+{
+    const Database* db = Database::byName(QString::fromLatin1(Database::MainName));
+    return db && db->connectionLost();
+}
+}
+
 void TF_ControleParadaProducao::aoTimerOcioso()
 {
     TimerOcioso->stop();
     if (m_exibindo)
         return;
+    if (sessaoPerdida()) {
+        if (m_gerenciando)
+            TimerOcioso->start();
+        return;
+    }
     m_dataInicial = inicioParadaOciosa(DataHoraServidor(), TimerOcioso->interval());
     registrarParada(false);
     if (m_gerenciando && !m_exibindo)
@@ -172,7 +188,7 @@ void TF_ControleParadaProducao::selecionaItem(QListWidgetItem* item, qint64& des
 
 void TF_ControleParadaProducao::atualizaCronometro()
 {
-    if (!m_dataInicial.isValid())
+    if (!m_dataInicial.isValid() || sessaoPerdida())
         return;
     lblCronometro->setText(formataCronometro(m_dataInicial.secsTo(DataHoraServidor())));
 }

@@ -47,9 +47,11 @@ void TF_LoginLiberacaoPesagemDesossa::SpeedButton2Click()
 {
     tiraFoco();
     const QString usuario = Edit1->text();
+    const QString senha = Edit2->text();
+    Edit2->clear(); // also when the server does not answer
+    m_conected = false;
     // A refused login is no error here: the caller only sees Conected false.
-    m_conected = CredenciaisConectam(Database::main().handle(), usuario, Edit2->text());
-    Edit2->clear();
+    m_conected = CredenciaisConectam(Database::main().handle(), usuario, senha);
     if (m_conected) {
         m_username = usuario;
         m_userCode = CodigoUsuarioBanco(usuario);

@@ -81,8 +81,10 @@ void TF_VerificaSenha::SpeedButton2Click()
     tiraFoco();
     const QString usuario = Usuario->text().trimmed().toLower();
     Usuario->setText(usuario);
-    m_conectou = CredenciaisConectam(Database::main().handle(), usuario, Senha->text());
-    Senha->clear();
+    const QString senha = Senha->text();
+    Senha->clear(); // also when the server does not answer
+    m_conectou = false;
+    m_conectou = CredenciaisConectam(Database::main().handle(), usuario, senha);
     if (m_conectou) {
         setModalResult(QDialog::Accepted);
         return;

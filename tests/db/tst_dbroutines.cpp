@@ -48,10 +48,42 @@ private slots:
     {
         QCOMPARE(BuscaValor("public.chaves", "valor", "upper(codigo)", QStringLiteral("AB")).toInt(), 1);
         QVERIFY(!BuscaValor("public.chaves", "valor", "codigo", QStringLiteral("zz")).isValid());
-        QCOMPARE(BuscaValor("public.chaves", "valor", "codigo", QStringLiteral("cd"), "valor > 1").toInt(), 2);
+        QCOMPARE(BuscaValor("public.chaves", "valor", "codigo", QStringLiteral("cd"), {{"valor", ">", 1}}).toInt(), 2);
+        QVERIFY(!BuscaValor("public.chaves", "valor", "codigo", QStringLiteral("cd"), {{"valor", "<", 2}}).isValid());
         QVERIFY(!BuscaValorSql("t", "c", "k", {}).contains(u'\n'));
+        QCOMPARE(BuscaValorSql("Public.Chaves", "VALOR", " UPPER( codigo ) ", {{"valor", ">=", 1}}),
+                 QStringLiteral("SELECT \"valor\" FROM \"public\".\"chaves\" WHERE upper(\"codigo\") = :1\nAND (\"valor\" >= :2)"));
         // The key is only ever data.
         QVERIFY(!BuscaValor("public.chaves", "valor", "codigo", QStringLiteral("x' or '1'='1")).isValid());
+    }
+
+    // Names reach the text only as checked, quoted identifiers; anything else is refused
+    // before a statement is sent.
+    void nomesSaoIdentificadores_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("operador");
+        QTest::newRow("table with a statement") << "public.chaves; drop table public.chaves" << "valor" << "codigo" << "=";
+        QTest::newRow("three parts") << "a.b.c" << "valor" << "codigo" << "=";
+        QTest::newRow("column as a subquery") << "public.chaves" << "(select 1)" << "codigo" << "=";
+        QTest::newRow("quoted column") << "public.chaves" << "\"valor\"" << "codigo" << "=";
+        QTest::newRow("key as an expression") << "public.chaves" << "valor" << "codigo || 'x'" << "=";
+        QTest::newRow("key in another function") << "public.chaves" << "valor" << "pg_sleep(codigo)" << "=";
+        QTest::newRow("operator") << "public.chaves" << "valor" << "codigo" << "= 1 or 1 =";
+    }
+    void nomesSaoIdentificadores()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, chave);
+        QFETCH(QString, operador);
+        QVERIFY_THROWS_EXCEPTION(ModuleError, BuscaValor(tabela, coluna, chave, QStringLiteral("ab"), {{"valor", operador, 1}}));
+        Query q;
+        q.setSql(QStringLiteral("select count(*) from public.chaves"));
+        q.open();
+        QVERIFY(q.field(0).asInteger() > 0);
     }
 
     void proximoSequencial()
@@ -130,6 +162,11 @@ private slots:
         SubstituiNoSQL(q, QStringLiteral("/* ClausulaIN */"), QStringLiteral("and a in (1)"));
         QCOMPARE(q.sql().size(), 3);
         QCOMPARE(q.sql().at(1), QStringLiteral("where 1=1 and a in (1)"));
+        // no value can ride in the replacement, and the marker is a comment
+        for (const QString& ruim : {QStringLiteral("and a = 'x'"), QStringLiteral("and 1=1; delete from t"),
+                                    QStringLiteral("and a = $$x$$"), QStringLiteral("-- fim"), QStringLiteral("/* x */")})
+            QVERIFY_THROWS_EXCEPTION(ModuleError, SubstituiNoSQL(q, QStringLiteral("/* ClausulaIN */"), ruim));
+        QVERIFY_THROWS_EXCEPTION(ModuleError, SubstituiNoSQL(q, QStringLiteral("1=1"), QStringLiteral("1=0")));
     }
 
     void configAndCompany()
@@ -138,6 +175,10 @@ private slots:
         QVERIFY(!ValorConfig(QStringLiteral("utiliza_rendimento")).isValid());
         m_tdb->exec("insert into korva.config_korva (utiliza_rendimento) values (1)");
         QCOMPARE(ValorConfig(QStringLiteral("utiliza_rendimento")).toInt(), 1);
+        QCOMPARE(ValorConfig(QStringLiteral("UTILIZA_RENDIMENTO")).toInt(), 1);
+        for (const QString& ruim : {QStringLiteral("utiliza_rendimento from korva.config_korva; --"),
+                                    QStringLiteral("korva.config_korva.utiliza_rendimento"), QStringLiteral("(select 1)")})
+            QVERIFY_THROWS_EXCEPTION(ModuleError, ValorConfig(ruim));
         QCOMPARE(EmpresaAtual().toInt(), 1);
         QVERIFY(LogotipoEmpresa().isNull());
     }

@@ -74,6 +74,36 @@ private slots:
         QCOMPARE(sessionRows(), left);
     }
 
+    // The hand-over and the module's own sessions bound every wait: the installation's
+    // timeouts, or the defaults when it gives none.
+    void sessionsGetTimeouts()
+    {
+        auto setting = [](Database& db, const char* name) {
+            Query q(&db);
+            q.setSql(QStringLiteral("select current_setting(:n)"));
+            q.setParam(QStringLiteral("n"), QString::fromLatin1(name));
+            q.open();
+            return q.field(0).asString();
+        };
+        PQclear(PQexec(m_host, "delete from korva.config_korva; reset lock_timeout; reset statement_timeout"));
+        Module::dbSync(m_host);
+        Database& db = Module::objects().DataModule_Library->Database1();
+        QCOMPARE(setting(db, "lock_timeout"), QStringLiteral("5s"));
+        QCOMPARE(setting(db, "statement_timeout"), QStringLiteral("30s"));
+        m_tdb->exec("insert into korva.config_korva (tempo_espera_bloqueio, tempo_limite_comando) values (1500, 20000)");
+        Module::dbSync(m_host);
+        QCOMPARE(setting(db, "lock_timeout"), QStringLiteral("1500ms"));
+        QCOMPARE(setting(db, "statement_timeout"), QStringLiteral("20s"));
+
+        Module::release();
+        TDataModule_Library dm;
+        dm.Database1().setParams({QStringLiteral("SERVER NAME=") + QString::fromUtf8(m_tdb->conninfo())});
+        QCOMPARE(setting(dm.Database1(), "lock_timeout"), QStringLiteral("1500ms"));
+        QVERIFY(dm.Database1().ownsSession());
+        m_tdb->exec("delete from korva.config_korva");
+        PQclear(PQexec(m_host, "reset lock_timeout; reset statement_timeout"));
+    }
+
     void ownSessionRunsSetUpOnce_data()
     {
         QTest::addColumn<QString>("company");

@@ -19,6 +19,7 @@
 #include <QSoundEffect>
 #include <QToolButton>
 #include <QtTest>
+#include <libpq-fe.h>
 
 // The error dialog, the big messages and the sound.
 class TstMessages : public QObject {
@@ -110,7 +111,7 @@ private slots:
             static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w)->B_Sair->click();
         });
         TF_Erro erro;
-        erro.Translate(nullptr, QStringLiteral("ORA-20001: CTB_ONLINE lançamento sem conta"));
+        erro.Translate(nullptr, std::make_exception_ptr(DbError(QStringLiteral("CTB_ONLINE: lançamento sem conta"), QStringLiteral("KC001"))));
         QTEST(driver.shown, "screens");
         if (recorded)
             QCOMPARE(rowsShown, recorded);
@@ -123,10 +124,57 @@ private slots:
         m_tdb->exec("update forms_teste.contabil set a_gravar = 1");
         auto previous = ModalRunner::setHook([](QWidget*) -> int { throw ModuleError("sem tela"); });
         TF_Erro erro;
-        QVERIFY_THROWS_EXCEPTION(ModuleError, erro.Translate(nullptr, QStringLiteral("CTB_ONLINE")));
+        QVERIFY_THROWS_EXCEPTION(ModuleError, erro.Translate(nullptr, std::make_exception_ptr(DbError(QStringLiteral("CTB_ONLINE"), QStringLiteral("KC001")))));
         ModalRunner::setHook(previous);
         QCOMPARE(scalar("select count(*) from korva_fis.inconsistencia_contabilizacao").toInt(), 0);
         QCOMPARE(scalar("select zerado from forms_teste.contabil").toInt(), 1);
+    }
+
+    // Only the accounting routine's own state opens the inconsistencies: a search word that a
+    // server error merely quotes does not, and emptying the list leaves other terminals' rows.
+    void accountingNeedsTheRoutinesState()
+    {
+        PGconn* outra = m_tdb->connect();
+        PQclear(PQexec(outra, "insert into korva_fis.inconsistencia_contabilizacao (codigo_empresa, chave, especie) "
+                              "values (2, 'OUTRA', 'NF')"));
+        m_tdb->exec("update forms_teste.contabil set a_gravar = 2");
+        auto falha = [](const QString& sql, const QString& palavra) {
+            try {
+                Query q;
+                q.setSql(sql);
+                q.setParam(QStringLiteral("w"), palavra);
+                q.open();
+            } catch (...) {
+                return std::current_exception();
+            }
+            return std::exception_ptr();
+        };
+        const std::exception_ptr busca = falha(QStringLiteral("select cast(:w as integer)"), QStringLiteral("CTB_ONLINE"));
+        QVERIFY(busca);
+        QVERIFY(Guard::describe(busca).contains(QStringLiteral("CTB_ONLINE")));
+        TF_Erro erro;
+        ModalDriver driver;
+        driver.then([&](QWidget*) { erro.SpeedButton1->click(); });
+        erro.Translate(nullptr, busca);
+        QCOMPARE(driver.shown, QStringList{"TF_Erro"});
+        QCOMPARE(scalar("select zerado from forms_teste.contabil").toInt(), 0);
+
+        const std::exception_ptr contabil = falha(QStringLiteral("select korva_fis.pkg_inconsistencia_contabil_erro(:w)"),
+                                                  QStringLiteral("lançamento sem conta"));
+        QVERIFY(contabil);
+        int linhas = -1;
+        driver.then([&](QWidget* w) {
+            linhas = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w)->DBGrid1->model()->rowCount();
+            static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w)->B_Sair->click();
+        });
+        erro.Translate(nullptr, contabil);
+        QCOMPARE(driver.shown, (QStringList{"TF_Erro", "TF_ProcessarContabilizacaoInconsistencia"}));
+        QCOMPARE(linhas, 2); // this session's two, not the other terminal's
+        QCOMPARE(scalar("select zerado from forms_teste.contabil").toInt(), 1);
+        PGresult* r = PQexec(outra, "select count(*) from korva_fis.inconsistencia_contabilizacao");
+        QCOMPARE(QByteArray(PQgetvalue(r, 0, 0)), QByteArray("1"));
+        PQclear(r);
+        PQfinish(outra);
     }
 
     void guardHandlerReachesTheErrorDialog()

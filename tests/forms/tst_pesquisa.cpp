@@ -104,23 +104,31 @@ private slots:
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QVariant>("result");
-        QTest::newRow("quote") << 2 << "o 'esp" << QVariant(4);
-        QTest::newRow("percent") << 1 << "100%" << QVariant(5);
-        QTest::newRow("sql") << 3 << "x'; delete from forms_teste.produto; --" << QVariant();
+        QTest::addColumn<int>("rows");
+        QTest::newRow("quote") << 2 << "o 'esp" << QVariant(4) << 1;
+        QTest::newRow("percent") << 1 << "100%" << QVariant(5) << 1;
+        QTest::newRow("sql") << 3 << "x'; delete from forms_teste.produto; --" << QVariant() << 0;
+        // LIKE's own characters are plain text: one row ends in "%", none in "_" or "\\".
+        QTest::newRow("only percent") << 1 << "%" << QVariant(5) << 1;
+        QTest::newRow("only underscore") << 1 << "_" << QVariant() << 0;
+        QTest::newRow("trailing backslash") << 1 << "abc\\" << QVariant() << 0;
     }
 
     void wordsAreOnlyText()
     {
         QFETCH(int, op);
         QFETCH(QString, word);
+        int rows = -1;
         ModalDriver driver;
         driver.then([&](QWidget*) {
             search(d().RadioMaiuscula, op, word);
+            rows = d().QueryPesquisa.recordCount();
             if (d().isVisible())
                 d().B_Cancela->click();
         });
         QTEST(open(), "result");
-        QVERIFY(m_errors.isEmpty());
+        QTEST(rows, "rows");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         Query count;
         count.setSql("select count(*) from forms_teste.produto");
         count.open();

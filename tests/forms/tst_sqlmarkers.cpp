@@ -64,11 +64,11 @@ private slots:
         using O = OperadorPesquisa;
         using C = CasoPesquisa;
         QTest::newRow("starts upper") << int(O::Iniciado) << int(C::Maiusculas)
-                                      << "WHERE upper((\"d\")::text) LIKE :PALAVRA_PESQUISA" << "PÃO%";
+                                      << "WHERE upper((\"d\")::text) LIKE :PALAVRA_PESQUISA ESCAPE '\\'" << "PÃO%";
         QTest::newRow("ends lower") << int(O::Finalizado) << int(C::Minusculas)
-                                    << "WHERE lower((\"d\")::text) LIKE :PALAVRA_PESQUISA" << "%pão";
+                                    << "WHERE lower((\"d\")::text) LIKE :PALAVRA_PESQUISA ESCAPE '\\'" << "%pão";
         QTest::newRow("contains exact") << int(O::Contendo) << int(C::Identico)
-                                        << "WHERE (\"d\")::text LIKE :PALAVRA_PESQUISA" << "%Pão%";
+                                        << "WHERE (\"d\")::text LIKE :PALAVRA_PESQUISA ESCAPE '\\'" << "%Pão%";
         QTest::newRow("equal exact") << int(O::Igual) << int(C::Identico) << "WHERE \"d\" = :PALAVRA_PESQUISA"
                                      << "Pão";
         QTest::newRow("differs upper") << int(O::Diferente) << int(C::Maiusculas)
@@ -83,6 +83,26 @@ private slots:
         QFETCH(int, caso);
         const CondicaoPesquisa c = Predicado("d", OperadorPesquisa(op), CasoPesquisa(caso), "Pão");
         QTEST(c.linhaWhere, "line");
+        QTEST(c.valor.toString(), "value");
+    }
+
+    void likeCharactersMeanThemselves_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("value");
+        using O = OperadorPesquisa;
+        QTest::newRow("percent") << int(O::Contendo) << "50%" << "%50\\%%";
+        QTest::newRow("underscore") << int(O::Iniciado) << "a_b" << "a\\_b%";
+        QTest::newRow("backslash") << int(O::Finalizado) << "abc\\" << "%abc\\\\";
+        QTest::newRow("equal is not a pattern") << int(O::Igual) << "a_%\\" << "a_%\\";
+    }
+
+    void likeCharactersMeanThemselves()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, word);
+        const CondicaoPesquisa c = Predicado("d", OperadorPesquisa(op), CasoPesquisa::Identico, word);
         QTEST(c.valor.toString(), "value");
     }
 

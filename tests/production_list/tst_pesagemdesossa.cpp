@@ -5,6 +5,8 @@
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbRoutines.h"
 #include "db/Query.h"
 #include "production_list/GradeOrdens.h"
 #include "production_list/ListaRegras.h"
@@ -397,6 +399,38 @@ private slots:
         QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(2));
         QCOMPARE(tela.shown.size(), 4);
         QCOMPARE(tela.leftOpen, 0);
+    }
+
+    // The order row held by another terminal: the close ends in the operator's message once
+    // the lock timeout passes, and writes nothing (not even the log row).
+    void encerrarOrdemBloqueada()
+    {
+        PapelTeste supervisor(*m_db);
+        m_db->exec("update korva.config_korva set tempo_espera_bloqueio = 300");
+        AplicaLimitesSessao(*m_main);
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        tela.depois([&supervisor](QDialog* d) {
+            auto* l = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
+            l->Edit1->setText(supervisor.nome());
+            l->Edit2->setFocus();
+            QTest::keyClicks(l->Edit2, supervisor.senha());
+            QTest::keyClick(l->Edit2, Qt::Key_Return);
+        });
+        auto f = abre();
+        seleciona(*f, 1201);
+        PGconn* outra = m_db->connect();
+        PQclear(PQexec(outra, "begin; select * from korva_pcp.ordem_producao where id_ordem_producao = 1201 for update"));
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        PQclear(PQexec(outra, "rollback"));
+        PQfinish(outra);
+        QCOMPARE(tela.shown.size(), 1);
+        QCOMPARE(msgs->texts(), QStringList{DbError::operatorText(DbError::Kind::Locked)});
+        QVERIFY(msgs->lastText().startsWith(QStringLiteral("Registro em uso por outro terminal")));
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(0));
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.ordem_producao where id_ordem_producao = 1201 and situacao = 'P'")),
+                 qint64(1));
+        QVERIFY(!m_main->inTransaction());
     }
 
     void finalizar()

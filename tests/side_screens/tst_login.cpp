@@ -11,7 +11,12 @@
 
 #include <QLineEdit>
 #include <QToolButton>
+#include "db/DbError.h"
+#include "side_screens/SessaoLiberacao.h"
+
+#include <QTcpServer>
 #include <QtTest>
+#include <libpq-fe.h>
 
 class TstLogin : public QObject {
     Q_OBJECT
@@ -116,6 +121,44 @@ private slots:
         QVERIFY(dlg.Conectou());
         QCOMPARE(tela.leftOpen, 0);
         QVERIFY(dlg.Senha->text().isEmpty());
+    }
+
+    // Text after a NUL would never reach the server: such a user or password is refused, not
+    // checked by its first part.
+    void nulNaoProva()
+    {
+        const QString lixo = QString::fromUtf8("\0lixo", 5);
+        PGconn* principal = m_main->handle();
+        QVERIFY_THROWS_EXCEPTION(ModuleError, CredenciaisConectam(principal, m_papel->nome(), m_papel->senha() + lixo));
+        QVERIFY_THROWS_EXCEPTION(ModuleError, CredenciaisConectam(principal, m_papel->nome() + lixo, m_papel->senha()));
+        QVERIFY(CredenciaisConectam(principal, m_papel->nome(), m_papel->senha()));
+    }
+
+    // A server that accepts the connection and never answers is "servidor não respondeu",
+    // not a wrong password; a server that refuses the password answers.
+    void servidorSemResposta()
+    {
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        PGconn* principal = m_main->handle();
+        auto opcoes = [&](const QByteArray& host, const QByteArray& port, const QString& senha) {
+            return ConnectionOptions{{"host", host}, {"port", port}, {"dbname", PQdb(principal)},
+                                     {"user", m_papel->nome().toUtf8()}, {"password", senha.toUtf8()}};
+        };
+        bool semResposta = false;
+        PGconn* c = connectWithDeadline(opcoes("127.0.0.1", QByteArray::number(mudo.serverPort()), m_papel->senha()), 300,
+                                        semResposta);
+        QVERIFY(semResposta);
+        QVERIFY(PQstatus(c) != CONNECTION_OK);
+        PQfinish(c);
+        c = connectWithDeadline(opcoes(PQhost(principal), PQport(principal), QStringLiteral("errada")), 10000, semResposta);
+        QVERIFY(!semResposta);
+        QVERIFY(PQstatus(c) != CONNECTION_OK);
+        PQfinish(c);
+        c = connectWithDeadline(opcoes(PQhost(principal), PQport(principal), m_papel->senha()), 10000, semResposta);
+        QVERIFY(!semResposta);
+        QCOMPARE(PQstatus(c), CONNECTION_OK);
+        PQfinish(c);
     }
 
     void verificaSenhaCancela()

@@ -254,6 +254,37 @@ private slots:
         QCOMPARE(q.field(2).asInteger(), qint64(11));
     }
 
+    // The session killed while the stop screen counts: one error, the clock stops asking the
+    // server, and the operator's next action reconnects and records the stop.
+    void sessaoPerdidaPausaRelogio()
+    {
+        ScopedScriptedMessages msgs;
+        TelaModal tela;
+        TF_ControleParadaProducao f;
+        int mensagensNaTela = -1;
+        tela.depois([&](QDialog* d) {
+            auto* t = static_cast<TF_ControleParadaProducao*>(d);
+            Query pid;
+            pid.setSql(QStringLiteral("select pg_backend_pid()"));
+            pid.open();
+            m_db->exec("select pg_terminate_backend(" + QByteArray::number(pid.field(0).asInteger()) + ")");
+            QTest::qWait(3500); // three ticks of the clock
+            mensagensNaTela = int(msgs->shown.size());
+            clica(t->grdCategoria, QStringLiteral("Manutenção"));
+            clica(t->grdMotivo, QStringLiteral("Ajuste da balança"));
+            t->B_Voltar->click();
+        });
+        f.gerenciarParada(TPrograma::EntradaProducao, 1);
+        f.setIdTabelaPCP(11);
+        f.ativaParadaProducao();
+        QCOMPARE(tela.shown.size(), 1);
+        QCOMPARE(tela.leftOpen, 0);
+        QCOMPARE(mensagensNaTela, 1);
+        QVERIFY(msgs->shown.first().text.startsWith(QStringLiteral("Conexão com o servidor perdida")));
+        QVERIFY(!m_main->connectionLost());
+        QCOMPARE(paradas("data_hora_final is not null and id_categoria_parada_motivo = 11"), 1);
+    }
+
     // Log-off keeps the stop open with the reason chosen so far, and asks first.
     void logoff()
     {
