@@ -3,6 +3,32 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSettings>
+#include <libpq-fe.h>
+#include <utility>
+
+QString conninfoError(const QString& conninfo)
+{
+    if (conninfo.trimmed().isEmpty())
+        return {};
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &err);
+    if (!opts) {
+        // libpq's own text names the fault; it never echoes a value
+        const QString msg = err ? QString::fromUtf8(err).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(err);
+        return QStringLiteral("invalid connection string: ") + msg;
+    }
+    bool password = false;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (qstrcmp(o->keyword, "password") == 0 && o->val)
+            password = true;
+    }
+    PQconninfoFree(opts);
+    if (password)
+        return QStringLiteral("a password is not accepted in the connection string; keep it in libpq's password file "
+                              "(~/.pgpass, or the file PGPASSFILE names, mode 0600)");
+    return {};
+}
 
 bool parseHostOptions(const QStringList& args, HostOptions& out, QString& error)
 {
@@ -27,6 +53,19 @@ bool parseHostOptions(const QStringList& args, HostOptions& out, QString& error)
         p.showHelp(0);
     }
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korva"), QStringLiteral("pesagem-host"));
+    // A password in any of the three places is refused, used or not: none of them is a place
+    // for a secret.
+    const std::pair<QString, QString> sources[] = {
+        {QStringLiteral("--conninfo"), p.value(conn)},
+        {QStringLiteral("PESAGEM_CONNINFO"), qEnvironmentVariable("PESAGEM_CONNINFO")},
+        {QStringLiteral("the settings file (%1)").arg(settings.fileName()), settings.value(QStringLiteral("database/conninfo")).toString()}};
+    for (const auto& [where, value] : sources) {
+        error = conninfoError(value);
+        if (!error.isEmpty()) {
+            error = where + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
     out.conninfo = p.isSet(conn) ? p.value(conn)
         : qEnvironmentVariableIsSet("PESAGEM_CONNINFO") ? qEnvironmentVariable("PESAGEM_CONNINFO")
         : settings.value(QStringLiteral("database/conninfo")).toString();

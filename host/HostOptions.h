@@ -14,4 +14,7 @@ struct HostOptions {
 
 // Arguments, then PESAGEM_CONNINFO, then the settings file (never a password: libpq's
 // password file holds that).
+// A password anywhere in them is refused with a pointer to the password file.
 bool parseHostOptions(const QStringList& args, HostOptions& out, QString& error);
+// Why a connection string is refused (a password in it, or no valid string); empty when fine.
+QString conninfoError(const QString& conninfo);

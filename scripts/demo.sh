@@ -18,14 +18,21 @@ chmod 700 "$demo"
 # Demo logins: passwords made here, kept in libpq's password file of the build folder.
 pgpass="$demo/pgpass"
 : > "$pgpass"; chmod 600 "$pgpass"
+# Only the SCRAM verifier, made on this side, reaches the server, and it travels on psql's
+# standard input: neither the password nor the verifier is on a command line.
 for role in operador supervisor; do
   pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
-  psql -X -q -v ON_ERROR_STOP=1 -d pesagem_demo -v role="$role" -v pw="$pw" <<'SQL'
+  printf '*:*:*:%s:%s\n' "$role" "$pw" >> "$pgpass"
+  hash=$(printf '%s\n' "$pw" | "$build/tools/pw-hash/pw-hash" "$role")
+  unset pw
+  { printf '%s\n' "\\set hash '$hash'"
+    cat <<'SQL'
 select format('create role %I login', :'role') where not exists (select 1 from pg_roles where rolname = :'role') \gexec
-select format('alter role %I password %L', :'role', :'pw') \gexec
+select format('alter role %I password %L', :'role', :'hash') \gexec
 select format('grant korva_user to %I', :'role') \gexec
 SQL
-  printf '*:*:*:%s:%s\n' "$role" "$pw" >> "$pgpass"
+  } | psql -X -q -v ON_ERROR_STOP=1 -d pesagem_demo -v role="$role"
+  unset hash
 done
 echo "demo logins (operador, supervisor): passwords in $pgpass"
 export PGPASSFILE="$pgpass"

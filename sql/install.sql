@@ -23,6 +23,7 @@ set client_min_messages = warning;
 \ir routines/korva_ven.sql
 \ir routines/korva_pcp.sql
 \ir routines/korva_sessao.sql
+\ir routines/korva_direitos.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

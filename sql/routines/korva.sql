@@ -54,40 +54,8 @@ language sql stable as $$
     select coalesce(nullif(current_setting('korva.empresa', true), '')::integer, 1);
 $$;
 
--- Rights of the screen being opened: 1 = right missing. Rights are granted unless the session
--- setting korva.no_insert / korva.no_update / korva.no_delete is '1' (set by the host or a test).
-create or replace function korva.pkg_korva_get_no_insert() returns integer
-language sql stable as $$
-    select case when current_setting('korva.no_insert', true) = '1' then 1 else 0 end;
-$$;
-
-create or replace function korva.pkg_korva_get_no_update() returns integer
-language sql stable as $$
-    select case when current_setting('korva.no_update', true) = '1' then 1 else 0 end;
-$$;
-
-create or replace function korva.pkg_korva_get_no_delete() returns integer
-language sql stable as $$
-    select case when current_setting('korva.no_delete', true) = '1' then 1 else 0 end;
-$$;
-
--- 1 when the company exists and the session may see it: every company, unless the session
--- setting korva.empresas_permitidas holds a comma list of codes, which then limits it.
-create or replace function korva.permissao_empresa(p_codigo_empresa numeric) returns integer
-language plpgsql stable as $$
-declare
-    v_permitidas text := nullif(btrim(coalesce(current_setting('korva.empresas_permitidas', true), '')), '');
-begin
-    if p_codigo_empresa is null
-       or not exists (select 1 from korva_fis.empresa e where e.codigo_empresa = p_codigo_empresa) then
-        return 0;
-    end if;
-    if v_permitidas is not null
-       and not (p_codigo_empresa::text = any (string_to_array(replace(v_permitidas, ' ', ''), ','))) then
-        return 0;
-    end if;
-    return 1;
-end $$;
+-- Rights of the screen being opened (pkg_korva_get_no_insert/_update/_delete) and the
+-- permitted companies (permissao_empresa): see korva_direitos.sql.
 
 -- Time between two date-times, whichever comes first (chamber closing and opening are passed
 -- in either order by callers).
@@ -169,16 +137,4 @@ begin
     return p_erro;
 end $$;
 
--- Replication mode: while on (transaction-local setting korva.replication_mode), the stock
--- triggers leave the rows exactly as written (no bookkeeping of their own).
-create or replace function korva.pkg_rpl_enable_replication_mode() returns void
-language plpgsql as $$
-begin
-    perform set_config('korva.replication_mode', '1', true);
-end $$;
-
-create or replace function korva.pkg_rpl_disable_replication_mode() returns void
-language plpgsql as $$
-begin
-    perform set_config('korva.replication_mode', '0', true);
-end $$;
+-- Replication mode (pkg_rpl_enable/disable_replication_mode): see korva_direitos.sql.

@@ -318,13 +318,14 @@ end $$;
 -- Triggers on lote_entrada ---------------------------------------------------------------
 
 -- Keeps the cancel date and user in step with cancelado, unless the caller sets them itself
--- (korva_pcp.v_setando_expedido_cancelado) or replication mode is on.
+-- (korva_pcp.v_setando_expedido_cancelado) or replication mode is on (korva.modo_replicacao,
+-- routines/korva_direitos.sql: a plain SET cannot turn it on).
 create or replace function korva_pcp.lote_entrada_bu() returns trigger
 language plpgsql as $$
 begin
     if new.cancelado is distinct from old.cancelado
        and coalesce(current_setting('korva_pcp.v_setando_expedido_cancelado', true), '') <> '1'
-       and coalesce(current_setting('korva.replication_mode', true), '') <> '1' then
+       and not korva.modo_replicacao() then
         if new.cancelado = 1 then
             new.data_cancelamento := coalesce(new.data_cancelamento, localtimestamp(0));
             new.usuario_cancelamento := coalesce(new.usuario_cancelamento, session_user);

@@ -36,14 +36,15 @@ language plpgsql stable as $$
 declare
     v_id text := current_setting('korva.sessao_id', true);
 begin
-    if v_id is null or v_id = '' then
-        if current_setting('transaction_read_only') = 'on' then
-            -- no rows of this session can exist yet, and a read-only transaction cannot take an id
-            return -pg_backend_pid();
-        end if;
-        return korva.nova_sessao();
+    -- Only an id of this backend counts: another terminal's id set by hand yields a new one.
+    if v_id ~ '^[0-9]{1,18}$' and (v_id::bigint % 10000000) = pg_backend_pid() then
+        return v_id::bigint;
     end if;
-    return v_id::bigint;
+    if current_setting('transaction_read_only') = 'on' then
+        -- no rows of this session can exist yet, and a read-only transaction cannot take an id
+        return -pg_backend_pid();
+    end if;
+    return korva.nova_sessao();
 end $$;
 
 -- Takes a new session id and, in passing, drops session rows of backends that are gone

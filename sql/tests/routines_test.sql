@@ -5,8 +5,7 @@
 \set ON_ERROR_STOP 1
 set client_min_messages = warning;
 begin;
-set local role korva_user;
-
+-- Fixtures as the installing user (korva_user cannot write master data); checks as korva_user.
 insert into korva_fis.empresa (codigo_empresa, razao_social) values (901, 'Empresa Teste A'), (902, 'Empresa Teste B');
 insert into korva_pcp.parametro_numero_etiqueta (codigo_empresa, formato_numero_caixa, imprime_empresa)
 values (901, '0000000', 1), (902, null, 0);
@@ -17,6 +16,10 @@ values (9101, 9001, 'Tabela Teste', current_date);
 insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tara_embalagem_individual, tara_embalagem_coletiva)
 values (9201, '92010', 'Picanha Teste', 0.010, 0.100);
 insert into korva_ven.embalagem (sequencial_produto, peso) values (9201, 0.500);
+insert into korva_ven.recepcao_produto (id_recepcao_produto, tipo_recepcao) values (9301, 'R');
+insert into korva_pec.registro_abate (id_registro_abate, a1, a2, a3, b1, b2, b3)
+values (1234567890123, 0, 0, 0, 0, 0, 0);
+set local role korva_user;
 
 -- IN-clause lists: another session's rows (same key) are invisible and untouched.
 do $$
@@ -30,8 +33,10 @@ begin
     delete from korva.clausula_in where chave = 33;
     perform set_config('korva.sessao_id', v_minha::text, false);
     assert (select count(*) from korva.clausula_in where chave = 33) = 2, 'another session deleted my IN-clause rows';
-    assert (select count(*) from korva.clausula_in_dados where chave = 33) = 2, 'IN-clause rows left behind';
 end $$;
+reset role;
+do $$ begin assert (select count(*) from korva.clausula_in_dados where chave = 33) = 2, 'IN-clause rows left behind'; end $$;
+set local role korva_user;
 
 -- Company and rights settings.
 do $$
@@ -72,7 +77,12 @@ begin
              where id_tabela_pcp = 9101 and situacao = 'A') = 'Produção Finalizada', 'reason not recorded';
     perform korva_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(9101, null, 'E');
     assert korva_pcp.pkg_historico_horas_tabela_pcp_situacao_historico(9101) = 'E', 'restart for entry not recorded';
-    update korva_pcp.tabela_pcp set situacao = 'C', data_encerramento = localtimestamp(0) - interval '3 days' where id_tabela_pcp = 9101;
+end $$;
+reset role;
+update korva_pcp.tabela_pcp set situacao = 'C', data_encerramento = localtimestamp(0) - interval '3 days' where id_tabela_pcp = 9101;
+set local role korva_user;
+do $$
+begin
     assert korva_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(9101) = 'Finalizada', 'concluded table not Finalizada';
     assert korva_pcp.pkg_linha_producao_visualizaopturno(9101, 9001, 'M') = 0, 'table closed days ago still shown';
 end $$;
@@ -84,11 +94,25 @@ declare
 begin
     v := korva_pcp.pkg_lote_entrada_gera_numero_caixa(9001);
     assert v ~ '^[0-9]{7}9001$', 'line box number: ' || v;
-    update korva_pcp.linha_producao set id_linha_producao = 97 where id_linha_producao = 9002;
-    update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 1 where codigo_empresa = 902;
+end $$;
+reset role;
+update korva_pcp.linha_producao set id_linha_producao = 97 where id_linha_producao = 9002;
+update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 1 where codigo_empresa = 902;
+set local role korva_user;
+do $$
+declare
+    v text;
+begin
     v := korva_pcp.pkg_lote_entrada_gera_numero_caixa(97);
     assert v ~ '^[0-9]{8}097$', 'line id not appended as three digits: ' || v;
-    update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 0 where codigo_empresa = 902;
+end $$;
+reset role;
+update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 0 where codigo_empresa = 902;
+set local role korva_user;
+do $$
+declare
+    v text;
+begin
     v := korva_ven.pkg_item_recepcao_produto_gera_numero_caixa(902);
     assert v ~ '^[0-9]{8}$', 'default box number format: ' || v;
 end $$;
@@ -98,7 +122,6 @@ do $$
 declare
     v_item bigint;
 begin
-    insert into korva_ven.recepcao_produto (id_recepcao_produto, tipo_recepcao) values (9301, 'R');
     insert into korva_ven.item_recepcao_produto (id_recepcao_produto, sequencial_produto, peso, peso_bruto, codigo_empresa)
     values (9301, 9201, 20, 21.5, 902) returning id_item_recepcao_produto into v_item;
     assert (select count(*) from korva_pcp.lote_entrada le
@@ -145,8 +168,6 @@ do $$
 declare
     v_q bigint;
 begin
-    insert into korva_pec.registro_abate (id_registro_abate, a1, a2, a3, b1, b2, b3)
-    values (1234567890123, 0, 0, 0, 0, 0, 0);
     insert into korva_pcp.quarteio (tipo_peca, origem) values (3, 'D') returning id_quarteio into v_q;
     perform korva_pcp.pkg_quarteio_gerar_quarteio_automatico(1234567890123, 2, v_q, 9201);
     assert (select b3 = 1 and a3 = 0 from korva_pec.registro_abate where id_registro_abate = 1234567890123),

@@ -27,6 +27,12 @@ psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
 psql_q -d "$db" -f "$sql/demo/demo_data.sql" >/dev/null
 psql_q -d "$db" -f "$here/routines_test.sql"
 
+# Least privilege as a login that is only a member of korva_user.
+papel="korva_tst_operador_$$"
+psql_q -d "$db" -c "create role $papel login" -c "grant korva_user to $papel"
+psql_q -d "$db" -v papel="$papel" -f "$here/grants_test.sql" || { psql_q -d "$db" -c "drop role $papel"; exit 1; }
+psql_q -d "$db" -c "drop role $papel"
+
 # Two sessions fill the same IN-clause key and hand-over rows; each must see only its own.
 # Session A pauses (through psql's shell escape) until B has written and read, then reads again.
 mkfifo "$work/a.in"

@@ -140,16 +140,9 @@ select case when s.d = 'Iniciada' and s.h not in ('A', 'E') then 'Programada' el
                left(korva_pcp.pkg_historico_horas_tabela_pcp_situacao_historico(cast(:ID_TABELA_PCP as bigint)), 1) h
         offset 0) s)";
 
-const char* const GravaLogEncerramento = R"(
-insert into korva_pec.pesagem_desossa_log
-       (id_pesagem_desossa_log, id_pesagem_desossa, data, username, descricao, liberacao, id_ordem_producao)
-values (nextval('korva_pec.sq_pesagem_desossa_log'), :ID_PESAGEM_DESOSSA, :DATA, :USERNAME, :DESCRICAO,
-        :LIBERACAO, :ID_ORDEM_PRODUCAO))";
-
+// The log row (login, server time) and the order's situation 'A', written together.
 const char* const Encerramento = R"(
-update korva_pcp.ordem_producao
-   set situacao = :SITUACAO
- where id_ordem_producao = :ID_ORDEM_PRODUCAO)";
+select korva_pcp.pkg_ordem_producao_encerramento_manual(cast(:ID_ORDEM_PRODUCAO as bigint), :DESCRICAO))";
 
 const char* const FinalizarEntradaProducao = R"(
 select korva_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(cast(:p_id_tabela_pcp as bigint), :p_motivo_parada, 'E'))";

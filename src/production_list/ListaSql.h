@@ -9,7 +9,6 @@ extern const char* const Processo;
 extern const char* const ParametroBalanca;
 extern const char* const PesagemDesossa;
 extern const char* const SituacaoOrdem;
-extern const char* const GravaLogEncerramento;
 extern const char* const Encerramento;
 extern const char* const FinalizarEntradaProducao;
 extern const char* const ProducaoPorLocal;

@@ -47,7 +47,6 @@ public:
     Query Q_Processo;
     Query Q_Parametro_Balanca;
     Query Q_PesagemDesossa;
-    Query Q_GravaLogEncerramento;
     Query Q_Encerramento;
 
     // Controls

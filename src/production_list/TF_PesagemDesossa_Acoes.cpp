@@ -103,27 +103,20 @@ void TF_PesagemDesossa::B_EncerraClick()
         Msg::information(tr("Ordem Já Encerrada ou Finalizada Automaticamente!"));
         return;
     }
-    // The log row and the close stand or fall together.
-    Database& db = Q_GravaLogEncerramento.database();
+    // The log row and the close stand or fall together: one server routine writes both, and
+    // the server takes an order's close from nowhere else.
+    Database& db = Q_Encerramento.database();
     const bool propria = !db.inTransaction();
     db.startTransaction();
     try {
-        Q_GravaLogEncerramento.setSql(QString::fromUtf8(ListaSql::GravaLogEncerramento));
-        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_PESAGEM_DESOSSA"), 0);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
-        Q_GravaLogEncerramento.setParam(QStringLiteral("USERNAME"), UsuarioBanco());
-        Q_GravaLogEncerramento.setParam(QStringLiteral("DESCRICAO"), log);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("LIBERACAO"), 0);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
-        Q_GravaLogEncerramento.execSql();
         Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
-        Q_Encerramento.setParam(QStringLiteral("SITUACAO"), QStringLiteral("A"));
         Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+        Q_Encerramento.setParam(QStringLiteral("DESCRICAO"), log);
         Q_Encerramento.execSql();
         if (propria)
             db.commit();
     } catch (...) {
-        if (propria)
+        if (propria && !db.connectionLost())
             db.rollback();
         throw;
     }
