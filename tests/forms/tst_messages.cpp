@@ -130,6 +130,36 @@ private slots:
         QCOMPARE(scalar("select zerado from forms_teste.contabil").toInt(), 1);
     }
 
+    // A held row, a timeout and a lost session show fixed words without asking the server
+    // (which could not answer for a lost session); the server's own text stays technical.
+    void fixedTextsNeedNoServer_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lock") << "55P03" << "Registro em uso por outro terminal";
+        QTest::newRow("timeout") << "57014" << "Servidor não respondeu";
+        QTest::newRow("terminated") << "57P01" << "Conexão com o servidor perdida";
+        QTest::newRow("lost") << "08006" << "Conexão com o servidor perdida";
+    }
+    void fixedTextsNeedNoServer()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, shown);
+        const DbError err = DbError::forKind(DbError::kindOf(state), state, QStringLiteral("texto do servidor"));
+        TF_Erro erro;
+        QString memo;
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            memo = erro.Memo1->toPlainText();
+            erro.SpeedButton1->click();
+        });
+        erro.Translate(nullptr, std::make_exception_ptr(err));
+        QCOMPARE(driver.shown, QStringList{"TF_Erro"});
+        QVERIFY2(memo.startsWith(shown), qPrintable(memo)); // not "Operação recusada: ..." from the server
+        QVERIFY(erro.sMensagemTecnica.contains(QStringLiteral("texto do servidor")));
+        QVERIFY(erro.sMensagemTecnica.contains(state));
+    }
+
     // Only the accounting routine's own state opens the inconsistencies: a search word that a
     // server error merely quotes does not, and emptying the list leaves other terminals' rows.
     void accountingNeedsTheRoutinesState()

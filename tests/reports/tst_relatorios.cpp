@@ -396,8 +396,11 @@ private slots:
     {
         m_db->exec("insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Frigorífico Teste')"
                    " on conflict (codigo_empresa) do update set razao_social = excluded.razao_social;"
-                   "update forms_teste.contabil set a_gravar = 3;"
-                   "select korva_fis.pkg_inconsistencia_contabil_grava_inconsistencia();");
+                   "update forms_teste.contabil set a_gravar = 3;");
+        // recorded by this session: the list holds only the session's own inconsistencies
+        Query grava;
+        grava.setSql(QStringLiteral("select korva_fis.pkg_inconsistencia_contabil_grava_inconsistencia()"));
+        grava.execSql();
         TF_ProcessarContabilizacaoInconsistencia f;
         QCOMPARE(f.B_Imprime->text(), QStringLiteral("&Imprime"));
         QCOMPARE(f.reabre(), 3);
