@@ -98,7 +98,7 @@ void dbSync(void* handle)
     db.detachHandle();
     db.setParams(lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     db.attachHandle(static_cast<PGconn*>(handle));
-    AplicaLimitesSessao(db); // no wait of the module's statements is unbounded
+    objects().DataModule_Library->PreparaSessaoDoHost(); // no wait of the module's statements is unbounded
     objects().DataModule_Library->setActiveLanguage(idiomaDoParametro(db.param(QStringLiteral("LANGUAGE"))));
 }
 

@@ -29,7 +29,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     setObjectName(QStringLiteral("DataModule_Library"));
     m_database->setParams({QStringLiteral("DEFAULT COMPANY=1")});
     m_database->afterConnect = [this](Database& db) { Database1AfterConnect(db); };
-    m_database->afterReset = [](Database& db) { AplicaLimitesSessao(db); };
+    m_database->afterReset = [this](Database& db) { Database1AfterReset(db); };
     DataModuleCreate();
 }
 
@@ -88,8 +88,36 @@ void TDataModule_Library::Database1AfterConnect(Database& db)
     AplicaLimitesSessao(db);
 }
 
+void TDataModule_Library::PreparaSessaoDoHost()
+{
+    Query q(m_database.get());
+    q.setSql(QStringLiteral("select korva.pkg_korva_get_empresa() empresa, current_setting('datestyle') datestyle"));
+    q.open();
+    m_empresaSessao = q.field(QStringLiteral("empresa")).asFloat();
+    m_datestyleSessao = q.field(QStringLiteral("datestyle")).asString();
+    AplicaLimitesSessao(*m_database);
+}
+
+void TDataModule_Library::Database1AfterReset(Database& db)
+{
+    // The reset session is a new backend: what the host had set is gone with the old one.
+    Query q(&db);
+    if (!m_datestyleSessao.isEmpty()) {
+        q.setSql(QStringLiteral("select set_config('datestyle', :estilo, false)"));
+        q.setParam(QStringLiteral("estilo"), m_datestyleSessao);
+        q.execSql();
+    }
+    if (m_empresaSessao > 0) {
+        q.setSql(QStringLiteral("select korva.pkg_korva_set_empresa(:empresa)"));
+        q.setParam(QStringLiteral("empresa"), m_empresaSessao);
+        q.execSql();
+    }
+    AplicaLimitesSessao(db);
+}
+
 void TDataModule_Library::SetEmpresa(double empresa)
 {
+    m_empresaSessao = empresa;
     Query q(m_database.get());
     q.setSql(QStringLiteral("select korva.pkg_korva_set_empresa(:empresa)"));
     q.setParam(QStringLiteral("empresa"), empresa);

@@ -19,6 +19,9 @@ public:
     // Reads and deletes the host's "*BDE*" rows; one "NAME=value" line per row, CR LF ended.
     QString LeParametrosSessao();
     void SetEmpresa(double empresa);
+    // Notes what the host's session carries (company, date style) at hand-over, so a reset
+    // after a lost session can restore it, and bounds the session's waits.
+    void PreparaSessaoDoHost();
 
     int activeLanguage() const { return m_language; }
     void setActiveLanguage(int language);
@@ -31,7 +34,11 @@ signals:
 
 private:
     void Database1AfterConnect(Database& db);
+    void Database1AfterReset(Database& db);
     void DataModuleCreate();
+
+    double m_empresaSessao = 0; // 0: not known
+    QString m_datestyleSessao;
 
     std::unique_ptr<Database> m_database;
     std::unique_ptr<QTranslator> m_qtTranslator;

@@ -74,6 +74,41 @@ private slots:
         QCOMPARE(sessionRows(), left);
     }
 
+    // The host's session killed under the module: one lost-connection error, then the next
+    // statement resets the host's own handle and restores what the session carried.
+    void lostHostSessionIsReset()
+    {
+        PQclear(PQexec(m_host, "delete from korva.config_korva; select korva.pkg_korva_set_empresa(7); set datestyle = 'ISO, DMY'"));
+        Module::dbSync(m_host);
+        Database& db = Module::objects().DataModule_Library->Database1();
+        Query pid(&db);
+        pid.setSql(QStringLiteral("select pg_backend_pid()"));
+        pid.open();
+        const QByteArray alvo = QByteArray::number(pid.field(0).asInteger());
+        m_tdb->exec("select pg_terminate_backend(" + alvo + ")");
+        QVERIFY(QTest::qWaitFor([&] {
+            PGconn* c = m_tdb->connect();
+            PGresult* r = PQexec(c, ("select count(*) from pg_stat_activity where pid = " + alvo).constData());
+            const bool foi = QByteArray(PQgetvalue(r, 0, 0)) == "0";
+            PQclear(r);
+            PQfinish(c);
+            return foi;
+        }));
+        Query q(&db);
+        q.setSql(QStringLiteral("select korva.pkg_korva_get_empresa() e, current_setting('datestyle') d, current_setting('lock_timeout') l"));
+        try {
+            q.open();
+            QFAIL("the killed session answered");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        }
+        q.open();
+        QCOMPARE(db.handle(), m_host);
+        QCOMPARE(q.field("e").asInteger(), 7);
+        QCOMPARE(q.field("d").asString(), QStringLiteral("ISO, DMY"));
+        QCOMPARE(q.field("l").asString(), QStringLiteral("5s"));
+    }
+
     // The hand-over and the module's own sessions bound every wait: the installation's
     // timeouts, or the defaults when it gives none.
     void sessionsGetTimeouts()
