@@ -264,6 +264,32 @@ private slots:
         QCOMPARE(le(arquivo), QByteArray("2\r\n"));
     }
 
+    // The demo plant's two labels, as the station prints them.
+    void etiquetasDaDemo()
+    {
+        const QString pasta = qEnvironmentVariable("PESAGEM_SQL_DIR") + QStringLiteral("/demo/");
+        for (const char* arquivo : {"demo_data.sql", "demo_etiquetas.sql"}) {
+            QFile f(pasta + QString::fromLatin1(arquivo));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray sql;
+            for (const QByteArray& linha : f.readAll().split('\n'))
+                if (!linha.startsWith('\\')) // psql's own commands
+                    sql += linha + '\n';
+            m_tdb->exec(sql);
+        }
+        const QString arquivo = porta("demo.prn");
+        QVERIFY(ImprimirEtiquetaDestinoAbate(*m_db, {2, 1, "0001", QDate(2026, 3, 17), QDate(2026, 3, 16), "1"}, arquivo).impressa);
+        QCOMPARE(le(arquivo), QByteArray("^XA\r\n^FO40,30^A0N,40,40^FDMERCADO INTERNO^FS\r\n"
+                                         "^FO40,90^A0N,30,30^FDLote  0001  Dia  1   ^FS\r\n"
+                                         "^FO40,140^A0N,30,30^FDProdu\xe7\xe3o 17/03/2026 Abate 16/03/2026^FS\r\n^XZ\r\n"));
+        QVERIFY(ImprimirEtiquetaLinhaProducao(*m_db, {1, 1, "Etiqueta Entrada Desossa", 10101}, arquivo).impressa);
+        const QList<QByteArray> linhas = le(arquivo).split('\n');
+        QCOMPARE(linhas.size(), 5);
+        QVERIFY2(linhas[1].startsWith("^FO40,30^A0N,40,40^FDOP 010101 - "), linhas[1].constData());
+        QVERIFY2(linhas[2].startsWith("^FO40,90^A0N,30,30^FDQtde "), linhas[2].constData());
+        QCOMPARE(linhas[3], QByteArray("^XZ\r"));
+    }
+
     void portaQueNaoAbre()
     {
         criaLayout(*m_tdb, 60, "select 1 as n", 1, {{1, 0}}, {{1, "V", "0", -1, "N"}});
