@@ -22,35 +22,45 @@ void ligaParametros(Query& q, const QString& sqlLayout, const ParametrosLayout& 
     }
 }
 
-QString textoSqlLayout(Database& db, qint64 idLayout)
+// The layout's fields with its statement (Q_Campos and BuscaValor's lookup together).
+struct DadosLayout {
+    QString sql;
+    QList<CampoLayout> campos;
+};
+
+DadosLayout leLayout(Database& db, qint64 idLayout)
 {
     Query q(&db);
-    q.setSql(QString::fromUtf8(LayoutSql::SqlLayout));
-    q.setParam(QStringLiteral("id_layout_exp"), QString::number(idLayout));
+    q.setSql(QString::fromUtf8(LayoutSql::Campos));
+    q.setParam(QStringLiteral("id_layout_exp"), idLayout);
     q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
+    DadosLayout d;
+    if (q.isEmpty())
+        return d;
+    d.sql = q.field(QStringLiteral("sql")).asString();
+    for (; !q.eof(); q.next()) {
+        if (q.field(QStringLiteral("id_layout_exp_campo")).isNull())
+            continue;
+        CampoLayout c;
+        c.ordemRegistro = int(q.field(QStringLiteral("ordem_registro")).asInteger());
+        c.tipo = q.field(QStringLiteral("tipo")).asString();
+        c.formato = q.field(QStringLiteral("formato")).asString();
+        c.tamanho = q.value(QStringLiteral("tamanho"));
+        c.conteudo = q.field(QStringLiteral("conteudo")).asString();
+        c.fixo = int(q.field(QStringLiteral("fixo")).asInteger());
+        d.campos << c;
+    }
+    return d;
 }
 
 // TempSQL for the layout: one piece per field, typed by the layout statement's columns.
-QString montaSelect(Database& db, qint64 idLayout, const Query& tipos)
+QString montaSelect(const QList<CampoLayout>& campos, const Query& tipos)
 {
     QStringList nomes;
     for (int i = 0; i < tipos.fieldCount(); ++i)
         nomes << tipos.fieldName(i);
-
-    Query campos(&db);
-    campos.setSql(QString::fromUtf8(LayoutSql::Campos));
-    campos.setParam(QStringLiteral("id_layout_exp"), idLayout);
-    campos.open();
     QString tempSql;
-    for (; !campos.eof(); campos.next()) {
-        CampoLayout c;
-        c.ordemRegistro = int(campos.field(QStringLiteral("ordem_registro")).asInteger());
-        c.tipo = campos.field(QStringLiteral("tipo")).asString();
-        c.formato = campos.field(QStringLiteral("formato")).asString();
-        c.tamanho = campos.value(QStringLiteral("tamanho"));
-        c.conteudo = campos.field(QStringLiteral("conteudo")).asString();
-        c.fixo = int(campos.field(QStringLiteral("fixo")).asInteger());
+    for (const CampoLayout& c : campos) {
         if (c.tipo != QLatin1String("V")) {
             MontarCampoLayout(tempSql, c);
             continue;
@@ -76,13 +86,15 @@ bool inativo(const QVariant& ativo) { return !ativo.isValid() || ativo.toDouble(
 
 void ExportaLayout(Database& db, qint64 idLayout, const ParametrosLayout& parametros, SaidaImpressora& saida)
 {
-    const QString sqlLayout = textoSqlLayout(db, idLayout);
+    const DadosLayout layout = leLayout(db, idLayout);
+    const QString& sqlLayout = layout.sql;
 
+    // Three round trips: the layout, its statement's column types, the formatted rows.
     Query q(&db);
     q.setSql(SelectTiposLayout(sqlLayout));
     ligaParametros(q, sqlLayout, parametros);
     q.open();
-    const QString tempSql = montaSelect(db, idLayout, q);
+    const QString tempSql = montaSelect(layout.campos, q);
 
     q.setSql(FechaSelectLayout(tempSql, sqlLayout));
     ligaParametros(q, sqlLayout, parametros);

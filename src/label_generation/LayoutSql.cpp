@@ -3,16 +3,15 @@
 
 namespace LayoutSql {
 
-// Q_Campos: one row per field, in output order.
+// The layout's statement (BuscaValor's lookup) and Q_Campos in one round trip: one row per
+// field in output order, or one row without a field when the layout has none.
 const char* const Campos = R"(
-select r.ordem ordem_registro, c.id_layout_exp_campo, c.ordem, c.tipo, c.formato, c.tamanho,
+select l.sql, r.ordem ordem_registro, c.id_layout_exp_campo, c.ordem, c.tipo, c.formato, c.tamanho,
        c.conteudo, c.nome, r.fixo
-  from korva_ven.layout_exp_campo c
-  join korva_ven.layout_exp_registro r on r.id_layout_exp_registro = c.id_layout_exp_registro
- where r.id_layout_exp = cast(:id_layout_exp as bigint)
+  from korva_ven.layout_exp l
+  left join (korva_ven.layout_exp_registro r
+             join korva_ven.layout_exp_campo c on c.id_layout_exp_registro = r.id_layout_exp_registro)
+    on r.id_layout_exp = l.id_layout_exp
+ where l.id_layout_exp = cast(:id_layout_exp as bigint)
  order by r.ordem, c.ordem, c.id_layout_exp_campo)";
-
-// BuscaValor's lookup of the layout's statement, on the engine's own connection.
-const char* const SqlLayout = R"(
-select sql from korva_ven.layout_exp where id_layout_exp = cast(:id_layout_exp as bigint))";
 }

@@ -3,5 +3,4 @@
 // is run as text; everything the engine adds is quoted (see LayoutRegras).
 namespace LayoutSql {
 extern const char* const Campos;
-extern const char* const SqlLayout;
 }
