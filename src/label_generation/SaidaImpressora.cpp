@@ -92,11 +92,16 @@ DestinoImpressao ResolvePortaImpressao(const QString& porta, const PortNameMap::
 {
     const QString nome = porta.trimmed().toUpper();
     DestinoImpressao d;
-    if (nome == QLatin1String("TSPRN") || (nome == QLatin1String("PRN") && !mapa.overrides.contains(nome))) {
+    if ((nome == QLatin1String("TSPRN") || nome == QLatin1String("PRN")) && !mapa.overrides.contains(nome)) {
         d.tipo = DestinoImpressao::Tipo::Cups;
         return d;
     }
     d.caminho = PortNameMap::systemPath(porta.trimmed(), mapa);
+    if (d.caminho.startsWith(QLatin1String("cups:"), Qt::CaseInsensitive)) {
+        d.tipo = DestinoImpressao::Tipo::Cups;
+        d.impressora = d.caminho.mid(5).trimmed();
+        d.caminho.clear();
+    }
     return d;
 }
 

@@ -10,9 +10,10 @@
 // characters outside it become "?".
 QByteArray TextoAnsi(const QString& texto);
 
-// Where a printer port name leads. "TSPRN" is the default printer; so is "PRN" unless the
-// installation points "PRN" at a device in its port mapping. Other names go through the port
-// mapping ("LPT1", "COM2") or are paths (relative to the current folder).
+// Where a printer port name leads. "TSPRN" and "PRN" are the default printer unless the
+// installation's port mapping points them elsewhere. Other names go through the port
+// mapping ("LPT1", "COM2") or are paths (relative to the current folder); a name the mapping
+// points at "cups:QUEUE" is that CUPS queue.
 struct DestinoImpressao {
     enum class Tipo { Arquivo, Cups } tipo = Tipo::Arquivo;
     QString caminho;    // Arquivo: device or file path

@@ -54,13 +54,15 @@ private slots:
         QTest::addColumn<bool>("prnMapeada");
         QTest::addColumn<bool>("cups");
         QTest::addColumn<QString>("caminho");
-        QTest::newRow("TSPRN: default printer") << "TSPRN" << true << true << "";
-        QTest::newRow("PRN: default printer") << "prn" << false << true << "";
-        QTest::newRow("PRN pointed at a device by the installation") << "PRN" << true << false << "/dev/usb/lp3";
-        QTest::newRow("LPT1") << "LPT1" << false << false << "/dev/usb/lp0";
-        QTest::newRow("COM2") << "COM2" << false << false << "/dev/ttyS1";
-        QTest::newRow("typed file name, relative") << " etiqueta.txt " << false << false << "etiqueta.txt";
-        QTest::newRow("device path") << "/dev/null" << false << false << "/dev/null";
+        QTest::addColumn<QString>("fila");
+        QTest::newRow("TSPRN: default printer") << "TSPRN" << true << true << "" << "";
+        QTest::newRow("PRN: default printer") << "prn" << false << true << "" << "";
+        QTest::newRow("PRN pointed at a device by the installation") << "PRN" << true << false << "/dev/usb/lp3" << "";
+        QTest::newRow("LPT1") << "LPT1" << false << false << "/dev/usb/lp0" << "";
+        QTest::newRow("COM2") << "COM2" << false << false << "/dev/ttyS1" << "";
+        QTest::newRow("a name mapped to a CUPS queue") << "ZEBRA2" << false << true << "" << "linha2";
+        QTest::newRow("typed file name, relative") << " etiqueta.txt " << false << false << "etiqueta.txt" << "";
+        QTest::newRow("device path") << "/dev/null" << false << false << "/dev/null" << "";
     }
     void regraPorta()
     {
@@ -68,12 +70,15 @@ private slots:
         QFETCH(bool, prnMapeada);
         QFETCH(bool, cups);
         QFETCH(QString, caminho);
+        QFETCH(QString, fila);
         PortNameMap::Settings mapa;
+        mapa.overrides.insert(QStringLiteral("ZEBRA2"), QStringLiteral("cups: linha2"));
         if (prnMapeada)
             mapa.overrides.insert(QStringLiteral("PRN"), QStringLiteral("/dev/usb/lp3"));
         const DestinoImpressao d = ResolvePortaImpressao(porta, mapa);
         QCOMPARE(d.tipo == DestinoImpressao::Tipo::Cups, cups);
         QCOMPARE(d.caminho, caminho);
+        QCOMPARE(d.impressora, fila);
     }
 
     void textoAnsi()
