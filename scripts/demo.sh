@@ -38,7 +38,8 @@ trap cleanup EXIT
 "$build/tools/scale-sim/scale-sim" --tcp 5001 --format toledo --rate 5 \
   --profile "zero:10,settle:25.340:15:20,zero:10,settle:18.725:15:20" > "$demo/scale-sim.log" 2>&1 &
 pids+=($!)
-coproc READER { "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
+# exec: the coprocess is the simulator itself, so the exit trap ends it, not a shell around it
+coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
   0100000012345 0100000012346 0100000012347 2>"$demo/reader-sim.log"; }
 pids+=($READER_PID)
 read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""

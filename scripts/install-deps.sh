@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libgl-dev libxlsxwriter-dev libcups2-dev libpq-dev libbenchmark-dev
   postgresql postgresql-client
+  qt6-translations-l10n
   xvfb xauth x11-apps poppler-utils xlsx2csv
 )
 missing=()
