@@ -18,6 +18,8 @@ chmod 700 "$demo"
 # Demo logins: passwords made here, kept in libpq's password file of the build folder.
 pgpass="$demo/pgpass"
 : > "$pgpass"; chmod 600 "$pgpass"
+# roles and grants outlive the demo database: a rerun's "already a member" notices are no news
+export PGOPTIONS="-c client_min_messages=warning"
 for role in operador supervisor; do
   pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
   psql -X -q -v ON_ERROR_STOP=1 -d pesagem_demo -v role="$role" -v pw="$pw" <<'SQL'
@@ -27,6 +29,7 @@ select format('grant korva_user to %I', :'role') \gexec
 SQL
   printf '*:*:*:%s:%s\n' "$role" "$pw" >> "$pgpass"
 done
+unset PGOPTIONS
 echo "demo logins (operador, supervisor): passwords in $pgpass"
 export PGPASSFILE="$pgpass"
 
