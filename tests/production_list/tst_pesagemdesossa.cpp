@@ -1,7 +1,7 @@
 // The production entry list driven offscreen against a small plant on the real database.
-#include "PapelTeste.h"
-#include "ModalDriver.h"
 #include "ListaFixture.h"
+#include "ModalDriver.h"
+#include "PapelTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"

@@ -1,8 +1,8 @@
 // Release login and password check against the real server: the typed credentials must open
 // a session of their own; nothing else proves them.
+#include "ModalDriver.h"
 #include "PapelTeste.h"
 #include "ScriptedMessages.h"
-#include "ModalDriver.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"

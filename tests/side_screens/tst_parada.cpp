@@ -1,7 +1,7 @@
 // Production stop control on the real database: idle and button stops, the close rules, a
 // stop left open, and log-off.
-#include "ScriptedMessages.h"
 #include "ModalDriver.h"
+#include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbRoutines.h"
