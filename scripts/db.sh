@@ -79,7 +79,9 @@ stop() {
 load_db() {
   local name=$1
   load_env
-  psql_q -d postgres -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
+  # replaced whole on every run; the server's "does not exist, skipping" is no news here
+  psql_q -d postgres -c "SET client_min_messages = warning" \
+    -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
   psql_q -d "$name" -f "$root/sql/install.sql"
 }
 
@@ -92,6 +94,7 @@ case "$cmd" in
     ;;
   demo)
     start
+    echo "building the demo plant afresh (each run rebuilds database pesagem_demo)"
     load_db pesagem_demo
     load_env
     if [ -f "$root/sql/demo/demo_data.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"; fi

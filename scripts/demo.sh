@@ -20,6 +20,8 @@ pgpass="$demo/pgpass"
 : > "$pgpass"; chmod 600 "$pgpass"
 # Only the SCRAM verifier, made on this side, reaches the server, and it travels on psql's
 # standard input: neither the password nor the verifier is on a command line.
+# roles and grants outlive the demo database: a rerun's "already a member" notices are no news
+export PGOPTIONS="-c client_min_messages=warning"
 for role in operador supervisor; do
   pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
   printf '*:*:*:%s:%s\n' "$role" "$pw" >> "$pgpass"
@@ -34,6 +36,7 @@ SQL
   } | psql -X -q -v ON_ERROR_STOP=1 -d pesagem_demo -v role="$role"
   unset hash
 done
+unset PGOPTIONS
 echo "demo logins (operador, supervisor): passwords in $pgpass"
 export PGPASSFILE="$pgpass"
 
@@ -45,7 +48,8 @@ trap cleanup EXIT
 "$build/tools/scale-sim/scale-sim" --tcp 5001 --format toledo --rate 5 \
   --profile "zero:10,settle:25.340:15:20,zero:10,settle:18.725:15:20" > "$demo/scale-sim.log" 2>&1 &
 pids+=($!)
-coproc READER { "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
+# exec: the coprocess is the simulator itself, so the exit trap ends it, not a shell around it
+coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
   0100000012345 0100000012346 0100000012347 2>"$demo/reader-sim.log"; }
 pids+=($READER_PID)
 read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""

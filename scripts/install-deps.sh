@@ -7,6 +7,7 @@ packages=(
   libgl-dev libxlsxwriter-dev libcups2-dev libpq-dev libbenchmark-dev
   cups-daemon
   postgresql postgresql-client
+  qt6-translations-l10n
   xvfb xauth x11-apps poppler-utils xlsx2csv
 )
 missing=()

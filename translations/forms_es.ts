@@ -274,4 +274,27 @@ Deseja sobrescrever o arquivo existente?</source>
         <translation>Página %1 de %2</translation>
     </message>
 </context>
+<context>
+    <name>TF_PesagemDesossaImpressao</name>
+    <message>
+        <source>Impressão Pesagens Desossa</source>
+        <translation>Impresión Pesajes Deshuese</translation>
+    </message>
+    <message>
+        <source>Tipo de Impressão do Relatório</source>
+        <translation>Tipo de Impresión del Informe</translation>
+    </message>
+    <message>
+        <source>&amp;Analítico</source>
+        <translation>&amp;Analítico</translation>
+    </message>
+    <message>
+        <source>&amp;Sintético (Resumo)</source>
+        <translation>&amp;Sintético (Resumen)</translation>
+    </message>
+    <message>
+        <source>Fazer Quebra Pela Qualidade da Carcaça</source>
+        <translation>Separar por Calidad de la Canal</translation>
+    </message>
+</context>
 </TS>

@@ -215,8 +215,15 @@ void FormBase5::closeEvent(QCloseEvent* e)
 
 void FormBase5::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
-        Guard::run([this] { retranslateUi(); });
+    if (e->type() == QEvent::LanguageChange) {
+        // A screen still being built may see the event (a constructor that processes events
+        // gets the one posted to its owner) before its controls exist; its constructor sets
+        // the texts of the new language anyway, and the first show catches up.
+        if (m_shownOnce)
+            Guard::run([this] { retranslateUi(); });
+        else
+            m_retraduzir = true;
+    }
     QDialog::changeEvent(e);
 }
 
@@ -226,6 +233,10 @@ void FormBase5::showEvent(QShowEvent* e)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (m_retraduzir) {
+        m_retraduzir = false;
+        Guard::run([this] { retranslateUi(); });
+    }
     if (!m_sizeable)
         setFixedSize(size());
     if (QScreen* s = screen()) {

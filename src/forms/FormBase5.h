@@ -15,7 +15,8 @@ class QToolButton;
 //
 // A derived screen adds its buttons with addToolButton(), puts its controls into body(),
 // sets its texts in an override of retranslateUi() (calling the base's first, and calling it
-// once at the end of its constructor) and overrides FormCloseQuery() to keep itself open.
+// once at the end of its constructor; the language-change event reaches it only once the
+// screen has been shown) and overrides FormCloseQuery() to keep itself open.
 class FormBase5 : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     bool m_sizeable = false;
     bool m_shownOnce = false;
+    bool m_retraduzir = false; // the language changed before the first show
 };
 
 // The grid's current cell moves one column right, wrapping to the first column.

@@ -136,22 +136,27 @@ GradeOrdens::GradeOrdens(QWidget* parent) : QWidget(parent)
 
 void GradeOrdens::setColunas(const QVector<Coluna>& colunas, const QStringList& bandas)
 {
-    m_colunas = colunas;
+    // A leading column, shown only when grouped, carries the tree's branches and the group
+    // rows' keys: a spanned group row is drawn in the first column, which may be hidden.
+    m_colunas = QVector<Coluna>{{QString(), QString(), 0}} + colunas;
     m_nomesBandas = bandas;
     m_model->clear();
-    m_model->setColumnCount(colunas.size());
-    for (int c = 0; c < colunas.size(); ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, colunas[c].titulo);
+    m_model->setColumnCount(m_colunas.size());
+    for (int c = 0; c < m_colunas.size(); ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, m_colunas[c].titulo);
     QHeaderView* h = m_view->header();
-    for (int c = 0; c < colunas.size(); ++c) {
-        const bool texto = colunas[c].campo.startsWith(QLatin1String("DESCRICAO"));
+    for (int c = 1; c < m_colunas.size(); ++c) {
+        const bool texto = m_colunas[c].campo.startsWith(QLatin1String("DESCRICAO"));
         h->setSectionResizeMode(c, texto ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
+    h->setSectionResizeMode(0, QHeaderView::Fixed);
+    h->resizeSection(0, m_view->indentation() + 4);
+    m_view->setColumnHidden(0, true);
 }
 
 int GradeOrdens::colunaDe(const QString& campo) const
 {
-    for (int c = 0; c < m_colunas.size(); ++c) {
+    for (int c = 1; c < m_colunas.size(); ++c) {
         if (m_colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0)
             return c;
     }
@@ -189,6 +194,7 @@ void GradeOrdens::carrega(Query& q, const QString& campoGrupo, const std::functi
     QHash<QString, QStandardItem*> grupos;
     const bool agrupado = !campoGrupo.isEmpty();
     m_view->setRootIsDecorated(agrupado);
+    m_view->setColumnHidden(0, !agrupado);
     for (q.first(); !q.eof(); q.next()) {
         const QVariant cor = corDoRegistro ? corDoRegistro(q) : QVariant();
         QList<QStandardItem*> linha;
@@ -266,9 +272,17 @@ void GradeOrdens::selecionaRegistro(int registro)
         }
         return {};
     };
-    const QModelIndex i = procura({});
-    if (i.isValid())
-        m_view->setCurrentIndex(i);
+    QModelIndex i = procura({});
+    if (!i.isValid())
+        return;
+    // the cell the operator sees: the leading column is hidden on a flat grid
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!m_view->isColumnHidden(c)) {
+            i = i.sibling(i.row(), c);
+            break;
+        }
+    }
+    m_view->setCurrentIndex(i);
 }
 
 QString GradeOrdens::textoRodape(const QString& campo) const { return m_rodapeTextos.value(campo); }

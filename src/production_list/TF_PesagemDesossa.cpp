@@ -1,6 +1,7 @@
 // Construction and layout of the production entry list.
 #include "production_list/TF_PesagemDesossa.h"
 #include "db/ModuleSettings.h"
+#include "forms/CampoData.h"
 #include "forms/Guard.h"
 #include "production_list/GradeOrdens.h"
 #include "side_screens/TF_ControleParadaProducao.h"
@@ -121,7 +122,7 @@ void TF_PesagemDesossa::montaFiltros()
     cmbProcessos->setObjectName(QStringLiteral("cmbProcessos"));
     cmbProcessos->setGeometry(80, 28, 320, 22);
     lblData = rotulo(Panel2, "lblData", 8, 32);
-    edtData = new QDateEdit(Panel2);
+    edtData = new CampoData(Panel2);
     edtData->setObjectName(QStringLiteral("edtData"));
     edtData->setDisplayFormat(ModuleSettings::instance().shortDateFormat);
     edtData->setCalendarPopup(true);

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class CampoData;
 class GradeOrdens;
 class QCheckBox;
 class QComboBox;
@@ -56,7 +57,7 @@ public:
     QLabel* lblProcesso = nullptr;
     QComboBox* cmbProcessos = nullptr;
     QLabel* lblData = nullptr;
-    QDateEdit* edtData = nullptr;
+    CampoData* edtData = nullptr;
     QLabel* lblTerminal = nullptr;
     QLabel* txtTerminal = nullptr;
     QFrame* pnlFiltraSituacao = nullptr;
@@ -100,6 +101,8 @@ protected:
     void retranslateUi() override;
 
 private:
+    void localiza(); // the search, leaving the focus where it is
+    void posicionaNaOrdem(const QVariant& idOrdem);
     void montaFiltros();
     void montaGrade();
     void montaBarra();

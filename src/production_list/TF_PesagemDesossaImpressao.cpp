@@ -14,12 +14,12 @@
 TF_PesagemDesossaImpressao::TF_PesagemDesossaImpressao(QWidget* parent) : TF_Print_Form5(parent)
 {
     setObjectName(QStringLiteral("F_PesagemDesossaImpressao"));
-    Q_Relatorio.setSql(PesagemDesossaImpressaoSql::relatorio());
-    Q_RelatorioSintetico.setSql(PesagemDesossaImpressaoSql::relatorioSintetico());
-    Q_Peso.setSql(PesagemDesossaImpressaoSql::peso());
-    Q_SomaProduto.setSql(PesagemDesossaImpressaoSql::somaProduto());
-    Q_SomaEspecie.setSql(PesagemDesossaImpressaoSql::somaEspecie());
-    Q_SomaTotal.setSql(PesagemDesossaImpressaoSql::somaTotal());
+    Q_Relatorio.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::Relatorio));
+    Q_RelatorioSintetico.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::RelatorioSintetico));
+    Q_Peso.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::Peso));
+    Q_SomaProduto.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::SomaProduto));
+    Q_SomaEspecie.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::SomaEspecie));
+    Q_SomaTotal.setSql(QString::fromUtf8(PesagemDesossaImpressaoSql::SomaTotal));
 
     RadioGroup1 = new QGroupBox(body());
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

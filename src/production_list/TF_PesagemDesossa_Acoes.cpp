@@ -2,6 +2,7 @@
 #include "production_list/TF_PesagemDesossa.h"
 #include "db/Database.h"
 #include "db/DbRoutines.h"
+#include "forms/CampoData.h"
 #include "forms/MessageService.h"
 #include "production_list/EstacaoProvisoria.h"
 #include "production_list/ListaRegras.h"
@@ -12,7 +13,6 @@
 
 #include "forms/Guard.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QToolButton>
 
@@ -120,6 +120,7 @@ void TF_PesagemDesossa::B_EncerraClick()
             db.rollback();
         throw;
     }
+    localiza(); // the closed order shows as closed and cannot be closed again
 }
 
 bool TF_PesagemDesossa::verificarSituacaoOrdem()

@@ -2,6 +2,7 @@
 #include "production_list/TF_PesagemDesossa.h"
 #include "db/DbRoutines.h"
 #include "db/TextRoutines.h"
+#include "forms/CampoData.h"
 #include "forms/MessageService.h"
 #include "production_list/GradeOrdens.h"
 #include "production_list/ListaRegras.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -53,7 +53,6 @@ void TF_PesagemDesossa::FormShow()
     UsandoLocalProducao = producaoPorLocal();
     LocalProducao = UsandoLocalProducao ? buscarLocalProducaoUsuario() : 0;
 
-    edtData->setKeyboardTracking(false);
     const QDate hoje = QDate::currentDate();
     if (edtData->date() == hoje)
         edtDataPropertiesChange();
@@ -166,7 +165,8 @@ void TF_PesagemDesossa::cmbProcessosCloseUp()
 
 void TF_PesagemDesossa::chkProgramadaClick() { B_LocalizaClick(); }
 
-void TF_PesagemDesossa::edtDataPropertiesChange() { B_LocalizaClick(); }
+// The date searches as soon as it holds a whole date; the operator stays in the field.
+void TF_PesagemDesossa::edtDataPropertiesChange() { localiza(); }
 
 void TF_PesagemDesossa::edtDataExit() { dataValida(); }
 
@@ -182,8 +182,15 @@ bool TF_PesagemDesossa::dataValida()
 void TF_PesagemDesossa::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
+    localiza();
+}
+
+void TF_PesagemDesossa::localiza()
+{
     if (!dataValida())
         return;
+    // The operator's order stays current when it is still listed.
+    const QVariant ordemAtual = valor(Q_PesagemDesossa, "ID_ORDEM_PRODUCAO");
     Q_PesagemDesossa.close();
     cxGrid1->limpa();
     btnIniciar->setEnabled(false);
@@ -217,6 +224,8 @@ void TF_PesagemDesossa::B_LocalizaClick()
     Q_PesagemDesossa.setParam(QStringLiteral("ATIVA"), f.ativa);
     Q_PesagemDesossa.setParam(QStringLiteral("DESATIVADA"), f.desativada);
     Q_PesagemDesossa.open();
+    if (ordemAtual.isValid())
+        posicionaNaOrdem(ordemAtual);
     Q_PesagemDesossaAfterOpen();
     btnIniciar->setEnabled(!Q_PesagemDesossa.isEmpty());
 
@@ -230,6 +239,17 @@ void TF_PesagemDesossa::B_LocalizaClick()
     Q_Parametro_BalancaAfterOpen();
 
     aplicaVisibilidadeColunas();
+}
+
+void TF_PesagemDesossa::posicionaNaOrdem(const QVariant& idOrdem)
+{
+    const int campo = Q_PesagemDesossa.fieldIndex(QStringLiteral("ID_ORDEM_PRODUCAO"));
+    for (int r = 0; campo >= 0 && r < Q_PesagemDesossa.recordCount(); ++r) {
+        if (Q_PesagemDesossa.cell(r, campo) == idOrdem) {
+            Q_PesagemDesossa.moveTo(r);
+            return;
+        }
+    }
 }
 
 void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()

@@ -6,56 +6,12 @@
 #include "db/TextRoutines.h"
 #include "forms/MessageService.h"
 #include "side_screens/ParadaRegras.h"
+#include "side_screens/ParadaSql.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 
-namespace {
-const char* const SqlParadasAbertas = R"(
-select c.id_controle_parada_producao, c.id_linha_producao, c.id_tabela_pcp, c.estacao_trabalho,
-       c.data_hora_inicio, c.operador, c.origem_parada, c.data_hora_final, c.id_categoria_parada_motivo,
-       l.descricao descricao_linha_producao,
-       (select max(pb.nome_alias)
-          from korva_pcp.parametro_balanca pb
-         where pb.estacao = c.estacao_trabalho
-           and pb.codigo_empresa = l.codigo_empresa) descricao_estacao_trabalho
-  from korva_pcp.controle_parada_producao c
-  left join korva_pcp.linha_producao l on l.id_linha_producao = c.id_linha_producao
- where c.estacao_trabalho = :ESTACAO
-   and c.data_hora_final is null
- order by c.data_hora_inicio desc, c.id_controle_parada_producao desc)";
-
-// Newest production table of the line weighed on this terminal: today's when no table is
-// given, else only that table.
-const char* const SqlOrdemAtivaEntrada = R"(
-select t.id_tabela_pcp, t.id_linha_producao
-  from korva_pcp.tabela_pcp t
-  join korva_pcp.ordem_producao o on o.id_tabela_pcp = t.id_tabela_pcp
-  join korva_pec.pesagem_desossa p on p.id_ordem_producao = o.id_ordem_producao
- where t.data_encerramento is null
-   and t.id_linha_producao = cast(:ID_LINHA_PRODUCAO as bigint)
-   and p.nome_terminal = :NOME_TERMINAL
-   and ((cast(:ID_TABELA_PCP as bigint) = 0
-         and p.data_movimento >= current_date and p.data_movimento < current_date + 1)
-        or t.id_tabela_pcp = cast(:ID_TABELA_PCP as bigint))
- order by p.data_movimento desc
- limit 1)";
-
-const char* const SqlOrdemAtivaSaida = R"(
-select t.id_tabela_pcp, t.id_linha_producao
-  from korva_pcp.tabela_pcp t
-  join korva_pcp.lote_entrada le on le.id_tabela_pcp = t.id_tabela_pcp
- where t.data_encerramento is null
-   and t.id_linha_producao = cast(:ID_LINHA_PRODUCAO as bigint)
-   and le.id_linha_producao = t.id_linha_producao
-   and le.nome_terminal = :NOME_TERMINAL
-   and ((cast(:ID_TABELA_PCP as bigint) = 0
-         and le.data_producao >= current_date and le.data_producao < current_date + 1)
-        or t.id_tabela_pcp = cast(:ID_TABELA_PCP as bigint))
- order by le.data_producao desc
- limit 1)";
-}
 
 void TF_ControleParadaProducao::gerenciarParada(TPrograma programa, double linhaProducaoDefault)
 {
@@ -64,7 +20,7 @@ void TF_ControleParadaProducao::gerenciarParada(TPrograma programa, double linha
     m_idLinha = qint64(linhaProducaoDefault);
 
     Query p;
-    p.setSql(QStringLiteral("select tempo_ocioso_ctrl_paradas from korva_pcp.parametros where codigo_empresa = :EMPRESA"));
+    p.setSql(QString::fromUtf8(ParadaSql::TempoOcioso));
     p.setParam(QStringLiteral("EMPRESA"), EmpresaAtual());
     p.open();
     TimerOcioso->setInterval(intervaloOciosoMs(p.isEmpty() ? QVariant() : p.field(0).value()));
@@ -76,8 +32,7 @@ void TF_ControleParadaProducao::gerenciarParada(TPrograma programa, double linha
         return;
     // a stop left open (a crash, a log-off) comes back with its first start
     Query u;
-    u.setSql(QStringLiteral("update korva_pcp.controle_parada_producao set operador = :OPERADOR "
-                            "where id_controle_parada_producao = :ID"));
+    u.setSql(QString::fromUtf8(ParadaSql::AssumeParada));
     u.setParam(QStringLiteral("OPERADOR"), UsuarioBanco());
     u.setParam(QStringLiteral("ID"), m_idParada);
     u.execSql();
@@ -87,7 +42,7 @@ void TF_ControleParadaProducao::gerenciarParada(TPrograma programa, double linha
 bool TF_ControleParadaProducao::abreParadaAberta()
 {
     Query q;
-    q.setSql(QString::fromUtf8(SqlParadasAbertas));
+    q.setSql(QString::fromUtf8(ParadaSql::ParadasAbertas));
     q.setParam(QStringLiteral("ESTACAO"), m_nomeTerminal);
     q.open();
     if (q.isEmpty()) {
@@ -124,7 +79,8 @@ void TF_ControleParadaProducao::registrarParada(bool mensagem)
 bool TF_ControleParadaProducao::localizaOrdemAtiva(qint64& idTabela, qint64& idLinha)
 {
     Query q;
-    q.setSql(QString::fromUtf8(m_programa == TPrograma::EntradaProducao ? SqlOrdemAtivaEntrada : SqlOrdemAtivaSaida));
+    q.setSql(QString::fromUtf8(m_programa == TPrograma::EntradaProducao ? ParadaSql::OrdemAtivaEntrada
+                                                                          : ParadaSql::OrdemAtivaSaida));
     q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), m_idLinha);
     q.setParam(QStringLiteral("NOME_TERMINAL"), m_nomeTerminal);
     q.setParam(QStringLiteral("ID_TABELA_PCP"), m_idTabelaPcp);
@@ -139,11 +95,7 @@ bool TF_ControleParadaProducao::localizaOrdemAtiva(qint64& idTabela, qint64& idL
 void TF_ControleParadaProducao::insereParada(qint64 idTabela, qint64 idLinha)
 {
     Query q;
-    q.setSql(QStringLiteral(
-        "insert into korva_pcp.controle_parada_producao (id_controle_parada_producao, id_linha_producao, "
-        "id_tabela_pcp, estacao_trabalho, data_hora_inicio, operador, origem_parada) "
-        "values (nextval('korva_pcp.sq_controle_parada_producao'), :ID_LINHA_PRODUCAO, :ID_TABELA_PCP, "
-        ":ESTACAO_TRABALHO, :DATA_HORA_INICIO, :OPERADOR, :ORIGEM_PARADA)"));
+    q.setSql(QString::fromUtf8(ParadaSql::InsereParada));
     q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), idLinha);
     q.setParam(QStringLiteral("ID_TABELA_PCP"), idTabela);
     q.setParam(QStringLiteral("ESTACAO_TRABALHO"), m_nomeTerminal);
@@ -158,7 +110,7 @@ void TF_ControleParadaProducao::carregaCategorias()
     grdCategoria->blockSignals(true);
     grdCategoria->clear();
     Query q;
-    q.setSql(QStringLiteral("select id_categoria_parada, descricao from korva_pcp.categoria_parada order by descricao"));
+    q.setSql(QString::fromUtf8(ParadaSql::Categorias));
     q.open();
     for (; !q.eof(); q.next()) {
         auto* item = new QListWidgetItem(q.field(1).asString(), grdCategoria);
@@ -176,8 +128,7 @@ void TF_ControleParadaProducao::carregaMotivos()
     if (!cat)
         return;
     Query q;
-    q.setSql(QStringLiteral("select id_categoria_parada_motivo, descricao from korva_pcp.categoria_parada_motivo "
-                            "where id_categoria_parada = :ID_CATEGORIA_PARADA order by descricao"));
+    q.setSql(QString::fromUtf8(ParadaSql::Motivos));
     q.setParam(QStringLiteral("ID_CATEGORIA_PARADA"), cat->data(Qt::UserRole));
     q.open();
     for (; !q.eof(); q.next()) {
@@ -191,11 +142,7 @@ void TF_ControleParadaProducao::carregaMotivos()
 void TF_ControleParadaProducao::gravaMotivo(bool encerrar)
 {
     Query q;
-    q.setSql(QStringLiteral(
-        "update korva_pcp.controle_parada_producao set operador = :OPERADOR, "
-        "data_hora_final = case when :ENCERRAR = 1 then localtimestamp(0) else data_hora_final end, "
-        "id_categoria_parada_motivo = :ID_CATEGORIA_PARADA_MOTIVO "
-        "where id_controle_parada_producao = :ID"));
+    q.setSql(QString::fromUtf8(ParadaSql::GravaMotivo));
     q.setParam(QStringLiteral("OPERADOR"), UsuarioBanco());
     q.setParam(QStringLiteral("ENCERRAR"), encerrar ? 1 : 0);
     q.setParam(QStringLiteral("ID_CATEGORIA_PARADA_MOTIVO"),

@@ -1,4 +1,4 @@
-#include "FormsTestSupport.h"
+#include "ModalDriver.h"
 #include "forms/HabilitaControles.h"
 #include "forms/LanguageDispatcher.h"
 #include "forms/TF_Consult_Form5.h"

@@ -1,4 +1,5 @@
-#include "FormsTestSupport.h"
+#include "ModalDriver.h"
+#include "FormsFixture.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"

@@ -1,13 +1,14 @@
 // The production entry list driven offscreen against a small plant on the real database.
-#include "../side_screens/PapelTeste.h"
-#include "../side_screens/TelaModal.h"
 #include "ListaFixture.h"
+#include "ModalDriver.h"
+#include "PapelTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DbRoutines.h"
 #include "db/Query.h"
+#include "forms/CampoData.h"
 #include "production_list/GradeOrdens.h"
 #include "production_list/ListaRegras.h"
 #include "production_list/TF_PesagemDesossa.h"
@@ -257,6 +258,81 @@ private slots:
         QCOMPARE(ordens(*f), QList<qint64>{1301});
     }
 
+    // The operator types or steps the date; the list follows whole dates and the field keeps
+    // the focus. Keys: "^A" Ctrl+A, "^" Up, "\t" Tab from the line, "\n" Enter, others typed.
+    void digitaData_data()
+    {
+        const QDate hoje = QDate::currentDate();
+        const QDate ontem = hoje.addDays(-1);
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("esperada");
+        QTest::addColumn<bool>("ficaNoCampo");
+        QTest::newRow("two arrow steps") << hoje.addDays(-3) << "^^" << ontem << true;
+        QTest::newRow("Ctrl+A, the whole date") << hoje << "^A" + ontem.toString("dd/MM/yyyy") << ontem << true;
+        QTest::newRow("Ctrl+A, digits only") << hoje << "^A" + ontem.toString("ddMMyyyy") << ontem << true;
+        QTest::newRow("Tab in, the whole date") << hoje << "\t" + ontem.toString("dd/MM/yyyy") << ontem << true;
+        QTest::newRow("single-digit parts") << hoje << "^A" + QStringLiteral("%1/%2/%3").arg(ontem.day()).arg(ontem.month()).arg(ontem.year())
+                                            << ontem << true;
+        if (ontem.year() == hoje.year())
+            QTest::newRow("day and month, then Enter") << hoje << "^A" + ontem.toString("dd/MM") + "\n" << ontem << false;
+        QTest::newRow("a day that does not exist") << ontem << "^A31/02/" + QString::number(hoje.year() - 1) << ontem << true;
+    }
+    void digitaData()
+    {
+        QFETCH(QDate, inicio);
+        QFETCH(QString, teclas);
+        QFETCH(QDate, esperada);
+        QFETCH(bool, ficaNoCampo);
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        f->edtData->setDate(inicio);
+        f->edtData->setFocus();
+        f->edtData->setSelectedSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < teclas.size(); ++i) {
+            const QChar c = teclas[i];
+            if (c == u'^' && teclas.mid(i + 1, 1) == u'A') {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                ++i;
+            } else if (c == u'^') {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->edtData));
+            } else if (c == u'\t') {
+                f->DBLookupComboBox2->setFocus();
+                QTest::keyClick(f->DBLookupComboBox2, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->edtData));
+            } else if (c == u'\n') {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            }
+        }
+        QCOMPARE(f->edtData->date(), esperada);
+        QCOMPARE(f->edtData->text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(f->Q_PesagemDesossa.param(QStringLiteral("Data_Desossa")).toDate(), esperada);
+        QCOMPARE(ordens(*f), esperada == QDate::currentDate().addDays(-1) ? QList<qint64>{1301} : QList<qint64>{});
+        if (ficaNoCampo)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->edtData));
+        QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // A search keeps the operator's order current while it is listed.
+    void localizarMantemOrdem()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        seleciona(*f, 1201);
+        QTest::mouseClick(f->B_Localiza, Qt::LeftButton);
+        QCOMPARE(f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger(), qint64(1201));
+        QCOMPARE(f->cxGrid1->linhaAtual(), f->Q_PesagemDesossa.recNo());
+        QCOMPARE(f->DBMemo1->toPlainText(), QString());
+        seleciona(*f, 1101);
+        QTest::mouseClick(f->B_Localiza, Qt::LeftButton);
+        QCOMPARE(f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger(), qint64(1101));
+        QCOMPARE(f->DBMemo1->toPlainText(), QStringLiteral("Com capa de gordura"));
+        QVERIFY(msgs->shown.isEmpty());
+    }
+
     void situacaoTipoI_data()
     {
         QTest::addColumn<bool>("programada");
@@ -291,8 +367,16 @@ private slots:
         }
         QCOMPARE(ordens(*f), esperadas);
         QCOMPARE(f->cxGrid1->grupos(), int(esperadas.size())); // one table per order here
-        for (int g = 0; g < f->cxGrid1->model()->rowCount(); ++g)
-            QVERIFY(f->cxGrid1->view()->isExpanded(f->cxGrid1->model()->index(g, 0)));
+        for (int g = 0; g < f->cxGrid1->model()->rowCount(); ++g) {
+            const QModelIndex grupo = f->cxGrid1->model()->index(g, 0);
+            QVERIFY(f->cxGrid1->view()->isExpanded(grupo));
+            // the group row shows its key: "table - description"
+            const int registro = f->cxGrid1->model()->index(0, 0, grupo).data(Qt::UserRole + 1).toInt();
+            const QString chave = f->Q_PesagemDesossa.cell(registro, f->Q_PesagemDesossa.fieldIndex(QStringLiteral("DESC_QUEBRA"))).toString();
+            QVERIFY(!chave.isEmpty());
+            QCOMPARE(grupo.data().toString(), chave);
+            QVERIFY(f->cxGrid1->view()->visualRect(grupo).width() > f->cxGrid1->view()->fontMetrics().horizontalAdvance(chave));
+        }
         QCOMPARE(f->btnIniciar->isEnabled(), !esperadas.isEmpty());
         if (esperadas.contains(3301))
             QCOMPARE(valorDe(*f, 3301, "SITUACAO_OP").toString(), QStringLiteral("Desativada"));
@@ -360,7 +444,7 @@ private slots:
     {
         PapelTeste supervisor(*m_db);
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         auto login = [&supervisor](const QString& senha) {
             return [&supervisor, senha](QDialog* d) {
                 auto* l = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
@@ -370,8 +454,8 @@ private slots:
                 QTest::keyClick(l->Edit2, Qt::Key_Return);
             };
         };
-        tela.depois(login(supervisor.senha())).depois(login(supervisor.senha()))
-            .depois(login(QStringLiteral("errada"))).depois(login(supervisor.senha()));
+        tela.then(login(supervisor.senha())).then(login(supervisor.senha())).then(login(supervisor.senha()))
+            .then(login(QStringLiteral("errada"))).then(login(supervisor.senha()));
         auto f = abre();
         seleciona(*f, 1101);
         QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
@@ -386,7 +470,16 @@ private slots:
                      "and descricao = 'ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P ' and username = 'postgres' "
                      "and liberacao = 0 and id_pesagem_desossa = 0 and data is not null")),
                  qint64(2));
-        QCOMPARE(valorDe(*f, 1101, "SITUACAO").toString(), QStringLiteral("P")); // not refreshed
+        // refreshed after each close, the cursor still on the closed order
+        QCOMPARE(valorDe(*f, 1101, "SITUACAO").toString(), QStringLiteral("A"));
+        QCOMPARE(valorDe(*f, 1201, "SITUACAO").toString(), QStringLiteral("A"));
+        QCOMPARE(f->Q_PesagemDesossa.field(QStringLiteral("ID_ORDEM_PRODUCAO")).asInteger(), qint64(1201));
+        QCOMPARE(f->cxGrid1->linhaAtual(), f->Q_PesagemDesossa.recNo());
+        // so the same order cannot be closed (and logged) twice
+        QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
+        QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Ordem Já Encerrada ou Finalizada Automaticamente!")});
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(2));
+        msgs->clear();
         // a refused login writes nothing
         m_db->exec("update korva_pcp.ordem_producao set situacao = 'P' where id_ordem_producao = 2101");
         seleciona(*f, 1101);
@@ -397,7 +490,7 @@ private slots:
         QTest::mouseClick(f->B_Encerra, Qt::LeftButton);
         QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Ordem Já Encerrada ou Finalizada Automaticamente!")});
         QCOMPARE(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), qint64(2));
-        QCOMPARE(tela.shown.size(), 4);
+        QCOMPARE(tela.shown.size(), 5);
         QCOMPARE(tela.leftOpen, 0);
     }
 
@@ -409,8 +502,8 @@ private slots:
         m_db->exec("update korva.config_korva set tempo_espera_bloqueio = 300");
         AplicaLimitesSessao(*m_main);
         ScopedScriptedMessages msgs;
-        TelaModal tela;
-        tela.depois([&supervisor](QDialog* d) {
+        ModalDriver tela;
+        tela.then([&supervisor](QDialog* d) {
             auto* l = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
             l->Edit1->setText(supervisor.nome());
             l->Edit2->setFocus();
@@ -480,8 +573,8 @@ private slots:
     void parar()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
-        tela.depois([](QDialog* d) {
+        ModalDriver tela;
+        tela.then([](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             t->grdCategoria->setCurrentRow(0);
             QTest::mouseClick(t->grdCategoria->viewport(), Qt::LeftButton, {}, t->grdCategoria->visualItemRect(t->grdCategoria->item(0)).center());
@@ -491,7 +584,7 @@ private slots:
         auto f = abre();
         seleciona(*f, 1101);
         QTest::mouseClick(f->btnParar, Qt::LeftButton);
-        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_ControleParadaProducao")});
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("TF_ControleParadaProducao")});
         QCOMPARE(f->F_ControleParadaProducao()->vIdTabelaPCP(), qint64(11));
         QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.controle_parada_producao where id_tabela_pcp = 11 "
                                       "and id_categoria_parada_motivo = 11 and data_hora_final is not null")), qint64(1));

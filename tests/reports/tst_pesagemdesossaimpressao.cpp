@@ -1,6 +1,6 @@
 // The production entry report against a small order on the real database: empty results,
 // the quality break, the guard, tares, the logo, PDF output and printing to a PDF printer.
-#include "FormsTestSupport.h"
+#include "ModalDriver.h"
 #include "LeituraArquivos.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"

@@ -1,6 +1,7 @@
 // The report framework: layout into pages, group bands, the print form's guard, the preview
 // window, PDF and spreadsheet exports, the export dialog and the inconsistency report.
-#include "FormsTestSupport.h"
+#include "ModalDriver.h"
+#include "FormsFixture.h"
 #include "LeituraArquivos.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"

@@ -1,8 +1,8 @@
 // Release login and password check against the real server: the typed credentials must open
 // a session of their own; nothing else proves them.
+#include "ModalDriver.h"
 #include "PapelTeste.h"
 #include "ScriptedMessages.h"
-#include "TelaModal.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -56,11 +56,11 @@ private slots:
         if (senha.isNull())
             senha = m_papel->senha();
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         QString proposto;
         bool fechou = false;
         TF_LoginLiberacaoPesagemDesossa login;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* f = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
             proposto = f->Edit1->text();
             QCOMPARE(QApplication::focusWidget(), f->Edit2);
@@ -71,7 +71,7 @@ private slots:
             fechou = !d->isVisible();
         });
         ModalRunner::exec(&login);
-        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_LoginLiberacaoPesagemDesossa")});
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("TF_LoginLiberacaoPesagemDesossa")});
         QCOMPARE(login.windowTitle(), QStringLiteral("Login para Liberação"));
         QCOMPARE(proposto, QStringLiteral("postgres")); // the session's own user is proposed
         QVERIFY(fechou); // closes in every case, without a message
@@ -93,11 +93,11 @@ private slots:
     void verificaSenha()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_VerificaSenha dlg;
         bool abertoAposErro = false;
         QWidget* focoAposErro = nullptr;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* f = static_cast<TF_VerificaSenha*>(d);
             QCOMPARE(f->Usuario->text(), QStringLiteral("postgres"));
             f->Usuario->setFocus();
@@ -164,9 +164,9 @@ private slots:
     void verificaSenhaCancela()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_VerificaSenha dlg;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* f = static_cast<TF_VerificaSenha*>(d);
             QTest::keyClicks(f->Senha, m_papel->senha());
             f->SpeedButton1->click();

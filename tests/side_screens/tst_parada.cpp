@@ -1,7 +1,7 @@
 // Production stop control on the real database: idle and button stops, the close rules, a
 // stop left open, and log-off.
+#include "ModalDriver.h"
 #include "ScriptedMessages.h"
-#include "TelaModal.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbRoutines.h"
@@ -120,7 +120,7 @@ private slots:
     void botaoSemOrdemAtiva()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         f.gerenciarParada(TPrograma::EntradaProducao, 2);
         f.ativaParadaProducao();
@@ -133,7 +133,7 @@ private slots:
     void ociosoSemOrdemSilencioso()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         f.gerenciarParada(TPrograma::EntradaProducao, 2);
         f.setIntervaloOcioso(100);
@@ -147,12 +147,12 @@ private slots:
     void paradaOciosa()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         QDateTime inicio, agoraNaTela;
         QString cronometro;
         bool abertaSoComCategoria = false;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             agoraNaTela = DataHoraServidor();
             Query q;
@@ -194,8 +194,8 @@ private slots:
     void teclaReiniciaContagem()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
-        tela.depois([](QDialog* d) {
+        ModalDriver tela;
+        tela.then([](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             clica(t->grdCategoria, QStringLiteral("Intervalo"));
             clica(t->grdMotivo, QStringLiteral("Almoço"));
@@ -225,11 +225,11 @@ private slots:
                    "data_hora_inicio, operador, origem_parada) "
                    "values (1, 11, 'TESTE', localtimestamp(0) - interval '1 hour 5 minutes', 'outro', 0)");
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         QString cronometro, operador;
         QDateTime dataInicial;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             dataInicial = t->dataInicial();
             cronometro = t->lblCronometro->text();
@@ -259,10 +259,10 @@ private slots:
     void sessaoPerdidaPausaRelogio()
     {
         ScopedScriptedMessages msgs;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         int mensagensNaTela = -1;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             Query pid;
             pid.setSql(QStringLiteral("select pg_backend_pid()"));
@@ -290,10 +290,10 @@ private slots:
     {
         ScopedScriptedMessages msgs;
         msgs->answers << MessageService::Answer::No << MessageService::Answer::Yes;
-        TelaModal tela;
+        ModalDriver tela;
         TF_ControleParadaProducao f;
         int encerramentosAposNao = -1;
-        tela.depois([&](QDialog* d) {
+        tela.then([&](QDialog* d) {
             auto* t = static_cast<TF_ControleParadaProducao*>(d);
             clica(t->grdCategoria, QStringLiteral("Manutenção"));
             clica(t->grdMotivo, QStringLiteral("Ajuste da balança"));
@@ -319,8 +319,8 @@ private slots:
         TF_ControleParadaProducao::setEncerrarAplicacao(m_encerramentoReal);
         ScopedScriptedMessages msgs;
         msgs->answers << MessageService::Answer::Yes;
-        TelaModal tela;
-        tela.depois([](QDialog* d) { static_cast<TF_ControleParadaProducao*>(d)->B_Logoff->click(); });
+        ModalDriver tela;
+        tela.then([](QDialog* d) { static_cast<TF_ControleParadaProducao*>(d)->B_Logoff->click(); });
         TF_ControleParadaProducao f;
         f.gerenciarParada(TPrograma::EntradaProducao, 1);
         QEventLoop externo;
