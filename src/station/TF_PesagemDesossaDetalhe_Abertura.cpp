@@ -393,12 +393,12 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
         if (modo == ModoManual) {
             Panel9->setVisible(false);
             SpeedButton10->setEnabled(true);
-            SpeedButton10->setProperty("aberto", false);
+            SpeedButton10->setText(tr("F1-&Abrir"));
             SpeedButton10Click();
             cbGancheira->setChecked(false);
         } else {
             Panel9->setVisible(true);
-            SpeedButton10->setProperty("aberto", true);
+            SpeedButton10->setText(tr("F1-E&ncerrar"));
             if (SpeedButton10->isEnabled())
                 SpeedButton10Click(); // closes the weighing
             Edit2->setReadOnly(true);

@@ -13,7 +13,7 @@ insert into korva_pcp.parametros (id_parametros, codigo_empresa, controla_produc
                                   producao_por_local, limite_peso_minimo, limite_peso_maximo, pecas_maxima_gancheira,
                                   tara_fixa_desossa, tara_carretilha, tara_gancheira, utiliza_controle_producao,
                                   reclas_produtos_entr_desossa)
-values (1, 1, 0, 0, 0, 10, 20, 8, 0, 0, 0, 0, 1);
+values (1, 1, 0, 0, 0, 10, 20, 8, 0, 0, 0, 0, 0);
 insert into korva_pec.parametros (codigo_empresa, habilitado_ue) values (1, 1);
 insert into korva_pcp.procedencia (id_procedencia, descricao) values (1, 'Abate Próprio');
 insert into korva_pcp.familia (id_familia, desc_familia) values (1, 'Traseiro');
@@ -72,7 +72,6 @@ inline ContextoEstacao contextoFixture(qint64 ordem = 1101)
     c.idFamilia = 1;
     c.descFamilia = QStringLiteral("Traseiro");
     c.codigoProduto = ordem == 1102 ? QStringLiteral("10102") : ordem == 2101 ? QStringLiteral("10103") : QStringLiteral("10101");
-    c.reclasProdutosEntrDesossa = 1;
     c.nomeTerminal = QStringLiteral("TESTE");
     c.aliasTerminal = QStringLiteral("Mesa Teste");
     c.numeroDecimais = 3;

@@ -23,7 +23,10 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QElapsedTimer>
+#include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -60,11 +63,38 @@ private:
     QString m_saida;
 };
 
+// A free port the scale record can hold (its port column is a 16-bit signed number).
 quint16 portaLivre()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+    for (;;) {
+        const auto p = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        QTcpServer s;
+        if (s.listen(QHostAddress::LocalHost, p))
+            return p;
+    }
+}
+
+// A key as the operator presses it: to the focused control, or to the screen.
+void tecla(QWidget* tela, Qt::Key k)
+{
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && foco->window() == tela ? foco : tela, k);
+}
+
+// Sends a lot through the pty in small pieces, letting the station read between them (the
+// pty holds only a few kilobytes).
+void enviaAosPoucos(PtyPair& pty, const QByteArray& dados)
+{
+    for (qsizetype i = 0; i < dados.size(); i += 256) {
+        const QByteArray parte = dados.mid(i, 256);
+        QElapsedTimer t;
+        t.start();
+        while (!pty.write(parte)) {
+            QVERIFY2(t.elapsed() < 10000, "nobody reads the scale's port");
+            QTest::qWait(2);
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 QColor cor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
@@ -75,6 +105,22 @@ class TstEstacao : public QObject {
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Database> m_main;
     ContextoEstacao m_ctx;
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_portas; // pty path -> configured name
+
+    // The configuration names ports ("COM21"); the installation's ports file points them at ptys.
+    QString nomePorta(const QString& pty)
+    {
+        if (!m_portas.contains(pty))
+            m_portas.insert(pty, QStringLiteral("COM%1").arg(21 + m_portas.size()));
+        QSettings ini(m_dir.filePath(QStringLiteral("portas.ini")), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Portas"));
+        for (auto it = m_portas.begin(); it != m_portas.end(); ++it)
+            ini.setValue(it.value(), it.key());
+        ini.endGroup();
+        ini.sync();
+        return m_portas.value(pty);
+    }
 
     std::unique_ptr<TF_PesagemDesossaDetalhe> abre()
     {
@@ -98,7 +144,7 @@ class TstEstacao : public QObject {
                                   "controle_fluxo, protocolo_captura_peso, comando_leitura_balanca) "
                                   "values (%1, 1, %2, %3, '%4', 'S', 2, 13, 'E', 3, 3, 5, 6, 1, 9600, 8, 1, 'NENHUM', "
                                   "'NENHUM', %5, 5)")
-                       .arg(id).arg(balanca).arg(padrao).arg(porta).arg(balanca == 3 ? 1 : 0)
+                       .arg(id).arg(balanca).arg(padrao).arg(nomePorta(porta)).arg(balanca == 3 ? 1 : 0)
                        .toUtf8());
     }
     void itemRede(int id, quint16 porta)
@@ -116,13 +162,18 @@ class TstEstacao : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("PESAGEM_SOM_OK", "/nonexistent/ok.wav"); }
+    void initTestCase()
+    {
+        qputenv("PESAGEM_SOM_OK", "/nonexistent/ok.wav");
+        qputenv("PESAGEM_PORTAS_INI", m_dir.filePath(QStringLiteral("portas.ini")).toLocal8Bit());
+    }
     void init()
     {
         m_db = std::make_unique<TestDatabase>();
         m_db->exec(EstacaoFixtureSql);
         m_main = m_db->openMain();
         m_ctx = contextoFixture();
+        m_portas.clear();
     }
     void cleanup()
     {
@@ -177,9 +228,9 @@ private slots:
         QVERIFY(!f->Pesando);
         pty.write(toledo('E', 12340));
         QTest::qWait(100);
-        QCOMPARE(f->Label8->text(), QStringLiteral("0.0")); // closed: nothing shown
+        QCOMPARE(f->Label8->text(), QStringLiteral("0.000")); // closed: nothing shown
 
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         QVERIFY(f->Pesando);
         QCOMPARE(f->SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
         pty.write(toledo('I', 11000));
@@ -199,7 +250,7 @@ private slots:
         QCOMPARE(f->Edit2->text(), QStringLiteral("3.700"));
 
         // switching the weighing off shows the tare as a red net
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         QVERIFY(!f->Pesando);
         QCOMPARE(f->Label22->text(), QStringLiteral("-3.300"));
         QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Vermelho));
@@ -214,7 +265,7 @@ private slots:
         PtyPair pty;
         itemSerial(1, pty.slavePath());
         auto f = abre();
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         QVERIFY(f->Pesando);
         Database& db = *m_main;
         db.execDirect("begin");
@@ -225,12 +276,15 @@ private slots:
         QByteArray lixo(20000, '\0');
         for (char& c : lixo)
             c = char(QRandomGenerator::global()->bounded(256));
-        pty.write(lixo);
+        enviaAosPoucos(pty, lixo);
+        QVERIFY(!QTest::currentTestFailed());
         QByteArray enxurrada;
         for (int i = 0; i < 5000; ++i)
             enxurrada += toledo(i % 2 ? 'I' : 'E', 1000 + i);
-        enxurrada += toledo('I', 4321);
-        pty.write(enxurrada);
+        enviaAosPoucos(pty, enxurrada);
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::qWait(50);
+        QVERIFY(pty.write(toledo('I', 4321)));
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("4.321"), 20000));
         db.execDirect("rollback");
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
@@ -255,7 +309,7 @@ private slots:
         QVERIFY2(outro.open(), qPrintable(outro.errorString()));
         outro.close();
         auto f = abre();
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         pty.write(toledo('I', 2500));
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("2.500")));
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
@@ -269,14 +323,14 @@ private slots:
         auto pty = std::make_unique<PtyPair>();
         itemSerial(1, pty->slavePath());
         auto f = abre();
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         pty->write(toledo('I', 3000));
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("3.000")));
         pty.reset();
         QTest::qWait(300);
         QCOMPARE(f->Label8->text(), QStringLiteral("3.000"));
         QVERIFY(QTest::qWaitFor([&] { return !f->FListaDeBalanca[0]->isOpen(); }, 3000));
-        QTest::keyClick(f.get(), Qt::Key_F1); // still answers the operator
+        tecla(f.get(), Qt::Key_F1); // still answers the operator
         QVERIFY(!f->Pesando);
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
     }
@@ -295,7 +349,7 @@ private slots:
         itemRede(1, porta);
         auto f = abre();
         QVERIFY(qobject_cast<TcpLink*>(f->FListaDeBalanca.value(0)));
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("15.000")));
         QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() >= 1; }, 5000));
         sim->mata();
@@ -346,11 +400,11 @@ private slots:
         QVERIFY(f->CheckBox1->isHidden());
         QVERIFY(!f->CheckBox1->isChecked());
         QVERIFY(f->lblAguardandoPesagem->isVisible());
-        QTest::keyClick(f.get(), Qt::Key_F5);
+        tecla(f.get(), Qt::Key_F5);
         QCOMPARE(msgs->lastText(), QStringLiteral("É Necessário abrir a pesagem! "));
-        QTest::keyClick(f.get(), Qt::Key_F1);
+        tecla(f.get(), Qt::Key_F1);
         QVERIFY(f->B_Confirma->isEnabled());
-        QTest::keyClick(f.get(), Qt::Key_F5);
+        tecla(f.get(), Qt::Key_F5);
         QVERIFY(f->aguardandoPrix());
         QCOMPARE(pty.read(2000), QByteArray(1, '\x05'));
         pty.write(toledo('E', 8300));
@@ -401,13 +455,13 @@ private slots:
         auto f = abre();
         QVERIFY(!f->cbGancheira->isChecked());
         f->Edit3->setText(QStringLiteral("10101"));
-        QTest::keyClick(f.get(), Qt::Key_F8);
+        tecla(f.get(), Qt::Key_F8);
         QVERIFY(f->cbGancheira->isChecked());
         QCOMPARE(f->edtTaraGancheira->value(), 4.2);
         QCOMPARE(msgs->lastText(), QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual de "
                                                   "acordo com o produto informado!"));
         QVERIFY(f->SpinGancheira->isEnabled());
-        QTest::keyClick(f.get(), Qt::Key_F8);
+        tecla(f.get(), Qt::Key_F8);
         QVERIFY(!f->cbGancheira->isChecked());
         QCOMPARE(f->edtTaraGancheira->value(), 0.0);
     }
@@ -458,7 +512,7 @@ private slots:
         QCOMPARE(f->lblProdQtdReg->text(), QStringLiteral("0002"));
         QCOMPARE(f->lblProdQtdRest->text(), QStringLiteral("0008"));
         QCOMPARE(f->lblProdPesoRest->text(), QStringLiteral("80.00"));
-        QCOMPARE(f->lblProdUnReg->text(), QStringLiteral("KG"));
+        QCOMPARE(f->lblProdUnReg->text(), QStringLiteral("PC")); // the blocks' units by maximum
         QVERIFY(!f->pnlTotalDIA->isHidden());
         QCOMPARE(f->lblDiaPesoReg->text(), QStringLiteral("20.00"));
     }

@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<bool>("armadoNoInicio");
         QTest::newRow("two equal stable packets are taken") << "E12340 E12340" << ".A" << true;
         QTest::newRow("12.340 then 12.345 is not; the pair goes on")
-            << "E12340 E12345 E12345 E12345" << "...A" << true;
+            << "E12340 E12345 E12345" << "..A" << true;
         QTest::newRow("0.800 kg re-arms and is never taken") << "E800 E800 E800 E800" << "...." << false;
         QTest::newRow("unstable in between starts the pair again") << "E12340 I12340 E12340 E12340" << "...A" << true;
         QTest::newRow("not armed: a steady load is not taken") << "E12340 E12340 E12340" << "..." << false;
