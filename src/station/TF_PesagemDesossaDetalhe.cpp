@@ -444,6 +444,13 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
     guardedConnect(b_Liga, &QCheckBox::clicked, this, [this](bool on) { on ? b_LigaOn() : b_LigaOff(); });
     guardedConnect(ChkPesagemManual, &QCheckBox::clicked, this, [this](bool) { ChkPesagemManualClick(); });
     guardedConnect(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
+    // The product's tares and limits; the label side's product checks come on top of this.
+    guardedConnect(Edit3, &QLineEdit::editingFinished, this, [this] {
+        if (!Edit3->isModified())
+            return;
+        Edit3->setModified(false);
+        produtoDefinido();
+    });
     guardedConnect(nEdtQtdManual, &QSpinBox::editingFinished, this, [this] { nEdtQtdManualExit(); });
     guardedConnect(NumEdit1, &QDoubleSpinBox::editingFinished, this, [this] { NumEdit1Exit(); });
     guardedConnect(edtTaraGancheira, &QDoubleSpinBox::editingFinished, this, [this] { edtTaraGancheiraExit(); });

@@ -1,5 +1,6 @@
 // The weighing station driven offscreen on the real database, with its scale on a real
 // pseudo-terminal and on a loopback socket fed by the scale simulator.
+#include "../side_screens/TelaModal.h"
 #include "EstacaoFixture.h"
 #include "PtyPair.h"
 #include "ScriptedMessages.h"
@@ -9,6 +10,7 @@
 #include "db/Query.h"
 #include "devices/SerialLink.h"
 #include "devices/TcpLink.h"
+#include "production_list/TF_PesagemDesossa.h"
 #include "side_screens/TF_PesagemDesossaLeituraEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
@@ -558,6 +560,50 @@ private slots:
         QCOMPARE(q.field(1).asString(), QStringLiteral("Peso abaixo do mínimo"));
         QCOMPARE(q.field(2).asInteger(), 1);
         QCOMPARE(q.field(3).asInteger(), 1101);
+    }
+
+    // "Iniciar" on the real list opens the station for the list's order, reading the list's
+    // line, order and terminal; the scale answers on the station.
+    void iniciarPelaLista()
+    {
+        ScopedScriptedMessages msgs;
+        qputenv("ClientName", "TESTE");
+        m_db->exec("insert into korva_pcp.usuario_linha_producao (id_linha_producao, usuario) "
+                   "select id_linha_producao, session_user from korva_pcp.linha_producao");
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        const auto anterior = TF_PesagemDesossa::setAbreEstacao(AbreEstacao);
+        TF_PesagemDesossa lista;
+        lista.show();
+        QCoreApplication::processEvents();
+        QVERIFY(PosicionaOrdemNaLista(lista, 1101));
+        const ContextoEstacao c = ContextoDaLista(lista);
+        QCOMPARE(c.idLinhaProducao, 1);
+        QCOMPARE(c.idTabelaPcp, 11);
+        QCOMPARE(c.codigoProduto, QStringLiteral("10101"));
+        QCOMPARE(c.nomeTerminal, QStringLiteral("TESTE"));
+        QCOMPARE(c.balancaFixa.balanca, QStringLiteral("TOLEDO"));
+        QCOMPARE(c.numeroDecimais, 3);
+        bool viuPeso = false;
+        TelaModal tela;
+        tela.depois([&](QDialog* d) {
+            auto* e = qobject_cast<TF_PesagemDesossaDetalhe*>(d);
+            QVERIFY(e);
+            QCOMPARE(e->cmbOrdemProducao->currentData().toLongLong(), 1101);
+            QCOMPARE(e->Edit1->text(), QStringLiteral("3"));
+            QCOMPARE(e->modeloGrade->rowCount(), 2);
+            tecla(e, Qt::Key_F1);
+            QVERIFY(e->Pesando);
+            pty.write(toledo('I', 18725));
+            viuPeso = esperaTexto(e->Label8, QStringLiteral("18.725"));
+            e->close();
+        });
+        lista.b_detalheClick();
+        TF_PesagemDesossa::setAbreEstacao(anterior);
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_PesagemDesossaDetalhe")});
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY(viuPeso);
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
     }
 
     void ordemTrocada()
