@@ -369,6 +369,31 @@ private slots:
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
     }
 
+    // The generic reader (routine G): one stable reading while armed is taken; the start
+    // character is kept in the packet, so positions count it.
+    void leituraGenerica()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath(), 2);
+        m_db->exec("update korva_pcp.parametro_balanca_item set inicio_string = 2, fim_string = 3, posicoes_estab = 3, "
+                   "posicoes_peso = 6, tamanho_string = 6");
+        auto f = abre();
+        QCOMPARE(f->parametroPeriferico.TipoRotinaBalanca, QStringLiteral("G"));
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->Pesando);
+        pty.write(QByteArray("WI  011000"));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("11.000")));
+        QCOMPARE(f->confirmacoes(), 0);
+        pty.write(QByteArray("WE  012340"));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("9.040"));
+        pty.write(QByteArray("WE  012340WE  012340"));
+        QTest::qWait(200);
+        QCOMPARE(f->confirmacoes(), 1); // the same load waits for the scale to come down
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
     // Two items on one port share one object; with two scales the combo is enabled.
     void duasBalancasNaMesmaPorta()
     {
