@@ -7,6 +7,7 @@
 #include "forms/Guard.h"
 #include "forms/MessageService.h"
 #include "production_list/TF_PesagemDesossa.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -65,6 +66,7 @@ void create()
     g_hiddenOwner = new QWidget;
     g_hiddenOwner->setObjectName(QStringLiteral("ModuleOwner"));
     ModuleSettings::instance().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    TF_PesagemDesossa::setAbreEstacao(AbreEstacao);
     g_created = true;
 }
 

@@ -25,8 +25,8 @@ public:
     explicit TF_PesagemDesossa(QWidget* parent = nullptr);
     ~TF_PesagemDesossa() override;
 
-    // The weighing station, opened modally by "Iniciar" (the station registers itself; until
-    // then a placeholder screen stands in), and the production report of "Imprime" (the
+    // The weighing station, opened modally by "Iniciar" (the station registers itself when
+    // the module starts), and the production report of "Imprime" (the
     // current order's; tests replace both).
     using AberturaTela = std::function<void(TF_PesagemDesossa*)>;
     static AberturaTela setAbreEstacao(AberturaTela f);   // returns the previous one

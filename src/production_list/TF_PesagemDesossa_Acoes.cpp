@@ -4,7 +4,6 @@
 #include "db/DbRoutines.h"
 #include "forms/CampoData.h"
 #include "forms/MessageService.h"
-#include "production_list/EstacaoProvisoria.h"
 #include "production_list/ListaRegras.h"
 #include "production_list/ListaSql.h"
 #include "production_list/TF_PesagemDesossaImpressao.h"
@@ -17,9 +16,12 @@
 #include <QToolButton>
 
 namespace {
+// The weighing station registers itself when the module starts.
+void semEstacao(TF_PesagemDesossa*) {}
+
 TF_PesagemDesossa::AberturaTela& abreEstacao()
 {
-    static TF_PesagemDesossa::AberturaTela f = AbreEstacaoProvisoria;
+    static TF_PesagemDesossa::AberturaTela f = semEstacao;
     return f;
 }
 
@@ -46,7 +48,7 @@ QString texto(Query& q, const char* nome)
 TF_PesagemDesossa::AberturaTela TF_PesagemDesossa::setAbreEstacao(AberturaTela f)
 {
     if (!f)
-        f = AbreEstacaoProvisoria;
+        f = semEstacao;
     std::swap(abreEstacao(), f);
     return f;
 }

@@ -1,0 +1,290 @@
+#pragma once
+#include "db/Query.h"
+#include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
+#include "station/ContextoEstacao.h"
+#include "station/EstacaoRegras.h"
+#include "station/TCF_PesagemDesossaDetalhe.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class LinkInterface;
+class PacketSplitter;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSoundEffect;
+class QSpinBox;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+class QToolButton;
+class SerialLink;
+class TF_PesagemDesossa;
+class TF_PesagemDesossaLeituraEtiqueta;
+
+// "Detalhes Entrada Produção": the weighing station of one production order. It connects the
+// terminal's scale, turns scale packets into a net weight (fixed brand formats or the generic
+// reader), keeps the tares, and shows the order's weighings and totals. Split by concern:
+// _Abertura (set-up, modes, scales, order, products, close), _Captura (packets, open/close,
+// manual entry), _Taras, _Totais (grid, totals, sounds, log), _Teclas.
+class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
+    Q_OBJECT
+public:
+    using FonteContexto = std::function<ContextoEstacao()>;
+    using PosicionaOrdem = std::function<bool(qint64)>;
+
+    // The station reads the list's current values through fonte at each use; posiciona moves
+    // the list to another order (order switch).
+    TF_PesagemDesossaDetalhe(FonteContexto fonte, PosicionaOrdem posiciona, QWidget* parent = nullptr);
+    ~TF_PesagemDesossaDetalhe() override;
+
+    ContextoEstacao contexto() const { return m_fonte(); }
+
+    // ---- state named by the weighing Parts
+    double numero_carcaca = 0;
+    double Peso_Gravar = 0;
+    double liquido_gravar = 0;
+    bool ligou = false, leu_peso1 = false, xleu_peso1 = false, leu_peso2 = false, xleu_peso2 = false;
+    double tara_carretilha_produto = 0, tara_gancheira_produto = 0;
+    double codigoProdutoOld = 0;
+    double vTaraTotalVara = 0, vtaraVara = 0, vTaraTotalRecipiente = 0, vTaraBalancim = 0, vTaraCarretilha = 0;
+    double nPeso1 = 0, nPeso2 = 0, nPeso3 = 0;
+    double id_parametro_lote = 0;
+    double id_lote_entrada = 0, id_item_recepcao_produto = 0, id_carcaca_pesagem = 0, id_registro_abate = 0,
+           id_endereco_almoxarifado = 0;
+    quint8 banda = 0, tipo_peca = 0;
+    double sobraProducao = 0, minimoMesesCronologia = 0, maximoMesesCronologia = 0;
+    bool tara_fixa = false;
+    bool lendo_gancheira = false, erroEtqGancheira = false, lendo_pallet = false, vLendoPalletTendal = false,
+         vLendoPallet = false, vLendoPalletAgrupadoPorLote = false, vPesandoPalletTendal = false, ValidandoPallet = false;
+    bool Nova_Pesagem = false;
+    bool Pesando = false;
+    bool verifica_forma_entrada = true;
+    bool erroUSB = false, leitor_usb = false;
+    bool LeuEtiquetaRastreabilidade = false, LeuProdutoCompostoBalanca = false;
+    bool v_erro = false;
+    int contador = 0;
+    QString arquivo_balanca;
+    QString CodBarra;
+    QString Linha;
+    QString Usuario_conectado;
+    QString v_mensagens_motivos;
+    QString vFormaMovimentacao;
+    QString nomeTerminal;
+    QString Mensagem;
+    bool AtualizouOrdem = false, alterandoGancheira = false;
+    double PesoMinimo = 0, PesoMedioProduto = 0, PesoMinimoBalanca = 0;
+    int utiliza_rendimento = 0, versaoControleEstoque = 1, exigeMateriaPrimaOP = 0;
+    QVariant utiliza_controle_producao = 0;
+    bool ProcessoEtiqueta = true;
+    bool PermiteGravar = false, Cancelou = false;
+    int v_apuracao_quantidade_expedida = 0;
+    QString v_tipo_classificacao = QStringLiteral("CSO");
+    TBalanca objBalanca;
+    QString vUltimoCodigoBarraConfirmado;
+    double FpLayout = 0;
+    double id_tabela_pcp_tendal = 0;
+    bool habilitadoUE = false;
+    int indexFormaEntradaAntigo = -1;
+    TParametrizacaoPeriferico parametroPeriferico;
+    QList<LinkInterface*> FListaDeBalanca;
+    QString PastaTemp;
+
+    // ---- datasets
+    Query qryBalanca, Q_OrdemProducao, Q_Parametros, Q_Funcionario, Q_Especie, Q_SiglaTipificacao,
+        Q_QualidadeCarcaca, Q_Enderecamento, Q_Principal, Q_Total, Q_RecipienteIndustrial;
+
+    // ---- devices
+    PacketSplitter* ComDataPacketBalanca = nullptr; // the scale's packet splitter
+    SerialLink* ComPortLeitor = nullptr;            // the label reader's port
+    PacketSplitter* ComDataPacketLeitor = nullptr;
+    QSoundEffect* PlayerOK = nullptr;
+    QSoundEffect* PlayerErro = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // ---- controls
+    QFrame* Panel9 = nullptr;
+    QLabel *Label8 = nullptr, *Label19 = nullptr, *Label23 = nullptr, *Label22 = nullptr;
+    QLabel* lblAguardandoPesagem = nullptr;
+    QLabel* Label28 = nullptr; // "Peso Confirmado!"
+    QGroupBox* cxRadioGroup1 = nullptr;
+    QButtonGroup* grupoFormaEntrada = nullptr;
+    QList<QRadioButton*> itensFormaEntrada;
+    QLabel* lblBalanca = nullptr;
+    QComboBox* cmbBalanca = nullptr;
+    QComboBox* cmbOrdemProducao = nullptr;
+    QLabel* txtOrdemProducao = nullptr;
+    QLabel *lblTerminal = nullptr, *txtTerminal = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit6 = nullptr;
+    QLabel* Label16 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton13 = nullptr;
+    QToolButton* SpeedButton10 = nullptr; // F1 open/close
+    QToolButton* B_Confirma = nullptr;    // F5
+    QToolButton* SpeedButton7 = nullptr;  // F7 weight
+    QToolButton* SpeedButton4 = nullptr;  // F8 hook rack
+    QToolButton* SpeedButton2 = nullptr;  // F9 tare
+    QToolButton* SpeedButton11 = nullptr; // F10 undo
+    QToolButton* btnOp = nullptr;
+    QToolButton* btnRetornarMateriaPrima = nullptr;
+    QToolButton* B_ConfLeitor = nullptr;
+    QCheckBox* b_Liga = nullptr;
+    QCheckBox* CheckBox1 = nullptr;        // "&Pesagem Automática"
+    QCheckBox* CheckBox2 = nullptr;        // "F12 - Manual "
+    QCheckBox* ChkPesagemManual = nullptr; // "Pesagem Manual"
+    QFrame* Panel3 = nullptr;              // tares
+    QLabel* Label25 = nullptr;
+    QDoubleSpinBox* NumEdit1 = nullptr;
+    QFrame* pnlTaraGancheira = nullptr;
+    QLabel* lblTaraGancheira = nullptr;
+    QDoubleSpinBox* edtTaraGancheira = nullptr;
+    QCheckBox* cbGancheira = nullptr;
+    QSpinBox* SpinGancheira = nullptr;
+    QCheckBox* chkBalancim = nullptr;
+    QDoubleSpinBox* edtTaraBalancim = nullptr;
+    QFrame* pnlRecipienteIndustrial = nullptr;
+    QComboBox* cmbRecipienteIndustrial = nullptr;
+    QSpinBox* edtVaras = nullptr;
+    QLabel *lblPesoRecipiente = nullptr, *lblTaraVara = nullptr, *lblTotalTaraRecipiente = nullptr;
+    QFrame* pnlQtdManual = nullptr;
+    QSpinBox* nEdtQtdManual = nullptr;
+    QFrame* Panel_Etiqueta = nullptr;
+    QFrame* pnlMensagem = nullptr;
+    QLabel* lblMensagem = nullptr;
+    QFrame* pnlDadosEspecie = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr, *DBLookupComboBox2 = nullptr, *DBLookupComboBox3 = nullptr,
+              *DBLookupComboBox4 = nullptr;
+    QComboBox* cmbImpressora = nullptr;
+    QFrame* pnlParar = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QStandardItemModel* modeloGrade = nullptr;
+    QFrame *pnlTotalProduto = nullptr, *pnlTotalOP = nullptr, *pnlTotalDIA = nullptr;
+    QLabel *lblProdQtdReg = nullptr, *lblProdUnReg = nullptr, *lblProdPesoReg = nullptr, *lblProdKgReg = nullptr,
+           *lblProdQtdRest = nullptr, *lblProdUnRest = nullptr, *lblProdPesoRest = nullptr, *lblProdKgRest = nullptr;
+    QLabel *lblOpQtdReg = nullptr, *lblOpPesoReg = nullptr, *lblOpQtdRest = nullptr, *lblOpPesoRest = nullptr;
+    QLabel *lblDiaQtdReg = nullptr, *lblDiaPesoReg = nullptr, *lblDiaQtdRest = nullptr, *lblDiaPesoRest = nullptr;
+    QPointer<TF_PesagemDesossaLeituraEtiqueta> F_PesagemDesossaLeituraEtiqueta;
+
+    // ---- set-up (_Abertura)
+    int formaEntrada() const;
+    void setFormaEntrada(int modo); // as the operator's choice: runs the mode switch
+    void cxRadioGroup1Click();
+    void cmbBalancaClick();
+    void cmbOrdemProducaoClick();
+    void exibirSeletorBalanca();
+    void criarListaBalancas();
+    LinkInterface* portaDaBalanca(int indice) const;
+    void conectarBalanca(const TParametrizacaoPeriferico& p);
+    void configurarRotinaGenerica(const TParametrizacaoPeriferico& p);
+    void fecharPortas();
+    double lerParametroProducao(const QString& coluna);
+    bool verifica_habilitado_ue();
+    void localizarOrdemMateriaPrima(double sequencialProduto);
+    QString sqlBuscaProduto(bool filtroPesquisa);
+    bool validarProdutoFamilia(const QString& codigoProduto);
+    bool produtoSobra();
+    bool existeOrdemAtivaProduto();
+    void definirFormaEntradaProduto();
+    bool buscarOrdemTendalAtiva();
+    void AtualizaNumeroCarcaca();
+    void B_SairClick() override;
+
+    // ---- capture (_Captura)
+    void ComDataPacketBalancaPacket(const QString& pacote);
+    void ssClientBalancaRead(const QByteArray& dados);
+    void LeituraFixa(const QString& pacote);
+    void LeituraGenerica(const QString& pacote);
+    void SpeedButton10Click();
+    void b_LigaOn();
+    void b_LigaOff();
+    void setLigado(bool on); // switches b_Liga and runs its handler
+    void ChkPesagemManualClick();
+    void Edit2Exit();
+    void nEdtQtdManualExit();
+    void B_ConfirmaClick();
+    // Where the weighing confirmation plugs in: for now it only shows that the weight was taken.
+    void confirmarPesagem();
+    void Timer1Timer();
+    int linkErros() const { return m_linkErros; }
+    int confirmacoes() const { return m_confirmacoes; } // accepted weights shown so far
+    bool aguardandoPrix() const { return m_aguardandoPrix; }
+    // Called with the order's production table whenever the totals are refreshed (the
+    // production stop control follows it).
+    std::function<void(double)> aoAtualizarTabelaPcp;
+
+    // ---- tares (_Taras)
+    double taraTotalAtual() const;
+    void atualizaTaraExibida();
+    void carregarTarasParametros();
+    void produtoDefinido(); // the product's tares and limits once Edit3 holds a product
+    void SpeedButton2Click();
+    void NumEdit1Exit();
+    void edtTaraGancheiraExit();
+    void chkBalancimClick();
+    void SpeedButton4Click(bool peloOperador = true);
+    void cbGancheiraClick();
+    void SpinGancheiraChange();
+    void concluirLeituraGancheira();
+    void habilitaPaineisTara(const QString& codigoProduto);
+    void setTaraRecipiente();
+    void carregarRecipienteAnterior();
+
+    // ---- totals, grid, sounds, log (_Totais)
+    void AtualizaGrids();
+    void abreGrade();
+    void Q_TotalAfterOpen();
+    void Q_PrincipalAfterScroll();
+    void TocarSom(int tipo);
+    void LimpaDados();
+    void GravaLog();
+    static QString caminhoSom(int tipo);
+
+protected:
+    void FormShow() override;
+    bool FormKeyPress(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void retranslateUi() override;
+
+private:
+    void montaCabecalho();
+    void montaCorpo();
+    void montaTaras();
+    void montaGradeETotais();
+    void ligaEventos();
+    void abreConsultas(const ContextoEstacao& c);
+    void abrePermissoes();
+    void aplicaModoInicial(const ContextoEstacao& c);
+    void ajustaCampoProduto(const ContextoEstacao& c);
+    void carregaParametroPeriferico(const QVariant& item);
+    void aoErroDaBalanca(LinkInterface* link);
+    void exibePeso(const PassoLeitura& p);
+    void aceitaPeso();
+    void lerRespostaPrix(const QString& pacote);
+    void confirmaHabilitado();
+    void FormClose();
+    int funcionario(const char* campo);
+    double parametro(const char* campo);
+    QString codigoProdutoAtual() const;
+    EstadoCaptura estadoCaptura() const;
+    void guardaEstado(const EstadoCaptura& e);
+
+    FonteContexto m_fonte;
+    PosicionaOrdem m_posiciona;
+    bool m_protocoloPrix = false;
+    bool m_fechando = false;
+    bool m_aguardandoPrix = false;
+    int m_confirmacoes = 0;
+    int m_linkErros = 0;
+    QMetaObject::Connection m_conexaoPacote;
+};
+
+// Opens the station modally for the list's current order ("Iniciar").
+void AbreEstacao(TF_PesagemDesossa* lista);

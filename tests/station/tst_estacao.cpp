@@ -1,0 +1,649 @@
+// The weighing station driven offscreen on the real database, with its scale on a real
+// pseudo-terminal and on a loopback socket fed by the scale simulator.
+#include "ModalDriver.h"
+#include "EstacaoFixture.h"
+#include "PtyPair.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "devices/SerialLink.h"
+#include "devices/TcpLink.h"
+#include "production_list/TF_PesagemDesossa.h"
+#include "side_screens/TF_PesagemDesossaLeituraEtiqueta.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+QByteArray toledo(char status, int milesimos)
+{
+    return "\x02" "0" + QByteArray(1, status) + "0" + QByteArray::number(milesimos).rightJustified(6, '0') + "000000\r";
+}
+
+class Simulador {
+public:
+    explicit Simulador(const QStringList& args)
+    {
+        m_proc.setProgram(QStringLiteral(SCALE_SIM));
+        m_proc.setArguments(args);
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start();
+        if (m_proc.waitForStarted() && m_proc.waitForReadyRead(5000))
+            m_saida = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
+    }
+    ~Simulador() { mata(); }
+    void mata()
+    {
+        if (m_proc.state() == QProcess::NotRunning)
+            return;
+        m_proc.kill(); // our own child, by its handle
+        m_proc.waitForFinished();
+    }
+    QString saida() const { return m_saida; }
+
+private:
+    QProcess m_proc;
+    QString m_saida;
+};
+
+// A free port the scale record can hold (its port column is a 16-bit signed number).
+quint16 portaLivre()
+{
+    for (;;) {
+        const auto p = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        QTcpServer s;
+        if (s.listen(QHostAddress::LocalHost, p))
+            return p;
+    }
+}
+
+// A key as the operator presses it: to the focused control, or to the screen.
+void tecla(QWidget* tela, Qt::Key k)
+{
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && foco->window() == tela ? foco : tela, k);
+}
+
+// Sends a lot through the pty in small pieces, letting the station read between them (the
+// pty holds only a few kilobytes).
+void enviaAosPoucos(PtyPair& pty, const QByteArray& dados)
+{
+    for (qsizetype i = 0; i < dados.size(); i += 256) {
+        const QByteArray parte = dados.mid(i, 256);
+        QElapsedTimer t;
+        t.start();
+        while (!pty.write(parte)) {
+            QVERIFY2(t.elapsed() < 10000, "nobody reads the scale's port");
+            QTest::qWait(2);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+QColor cor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+}
+
+class TstEstacao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_main;
+    ContextoEstacao m_ctx;
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_portas; // pty path -> configured name
+
+    // The configuration names ports ("COM21"); the installation's ports file points them at ptys.
+    QString nomePorta(const QString& pty)
+    {
+        if (!m_portas.contains(pty))
+            m_portas.insert(pty, QStringLiteral("COM%1").arg(21 + m_portas.size()));
+        QSettings ini(m_dir.filePath(QStringLiteral("portas.ini")), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Portas"));
+        for (auto it = m_portas.begin(); it != m_portas.end(); ++it)
+            ini.setValue(it.value(), it.key());
+        ini.endGroup();
+        ini.sync();
+        return m_portas.value(pty);
+    }
+
+    std::unique_ptr<TF_PesagemDesossaDetalhe> abre()
+    {
+        auto f = std::make_unique<TF_PesagemDesossaDetalhe>([this] { return m_ctx; },
+                                                            [this](qint64 id) {
+                                                                m_ctx = contextoFixture(id);
+                                                                return true;
+                                                            });
+        f->setAttribute(Qt::WA_DontShowOnScreen);
+        f->show();
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+    void itemSerial(int id, const QString& porta, int balanca = 1, int padrao = 1)
+    {
+        m_db->exec(QStringLiteral("insert into korva_pcp.parametro_balanca_item (id_parametro_balanca_item, "
+                                  "id_parametro_balanca, id_balanca, padrao, porta, comunicacao, inicio_string, fim_string, "
+                                  "caracter_estab, numero_decimais, posicoes_estab, posicoes_peso, tamanho_string, "
+                                  "utiliza_estabilizacao_balanca, bits_segundos, bits_dados, bits_parada, paridade, "
+                                  "controle_fluxo, protocolo_captura_peso, comando_leitura_balanca) "
+                                  "values (%1, 1, %2, %3, '%4', 'S', 2, 13, 'E', 3, 3, 5, 6, 1, 9600, 8, 1, 'NENHUM', "
+                                  "'NENHUM', %5, 5)")
+                       .arg(id).arg(balanca).arg(padrao).arg(nomePorta(porta)).arg(balanca == 3 ? 1 : 0)
+                       .toUtf8());
+    }
+    void itemRede(int id, quint16 porta)
+    {
+        m_db->exec(QStringLiteral("insert into korva_pcp.parametro_balanca_item (id_parametro_balanca_item, "
+                                  "id_parametro_balanca, id_balanca, padrao, porta, comunicacao, ip, ip_porta, inicio_string, "
+                                  "fim_string, caracter_estab, numero_decimais) "
+                                  "values (%1, 1, 1, 1, 'COM9', 'I', '127.0.0.1', %2, 2, 13, 'E', 3)")
+                       .arg(id).arg(porta).toUtf8());
+    }
+    // Packets written to the pty, then the station's loop runs until the display shows text.
+    static bool esperaTexto(QLabel* l, const QString& texto, int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return l->text() == texto; }, ms);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PESAGEM_SOM_OK", "/nonexistent/ok.wav");
+        qputenv("PESAGEM_PORTAS_INI", m_dir.filePath(QStringLiteral("portas.ini")).toLocal8Bit());
+    }
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->exec(EstacaoFixtureSql);
+        m_main = m_db->openMain();
+        m_ctx = contextoFixture();
+        m_portas.clear();
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        m_db.reset();
+    }
+
+    void modoDeAbertura_data()
+    {
+        QTest::addColumn<QString>("padrao");
+        QTest::addColumn<bool>("abate");
+        QTest::addColumn<int>("manual");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("manualHabilitado");
+        QTest::newRow("B opens on the scale") << "B" << false << 1 << 0 << true;
+        QTest::newRow("slaughter date opens on the reader") << "B" << true << 1 << 2 << true;
+        QTest::newRow("A with slaughter date stays reader and scale") << "A" << true << 1 << 3 << true;
+        QTest::newRow("M without permission falls back to the scale") << "M" << false << 0 << 0 << false;
+        QTest::newRow("M with permission") << "M" << false << 1 << 1 << true;
+    }
+    void modoDeAbertura()
+    {
+        QFETCH(QString, padrao);
+        QFETCH(bool, abate);
+        QFETCH(int, manual);
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        m_db->exec(QStringLiteral("update korva_rh.funcionario set pesagem_desossa_manual = %1").arg(manual).toUtf8());
+        m_ctx.formaEntradaPadrao = padrao;
+        if (abate)
+            m_ctx.dataAbate = QDate::currentDate().addDays(-1);
+        auto f = abre();
+        QTEST(f->formaEntrada(), "modo");
+        QTEST(f->itensFormaEntrada[1]->isEnabled(), "manualHabilitado");
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // The TOLEDO road: open, unstable, two equal stable readings taken once, the same load
+    // not taken again until the scale moves.
+    void capturaToledoPelaSerial()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        QCOMPARE(f->formaEntrada(), 0);
+        QCOMPARE(f->Label19->text(), QStringLiteral("-3.300"));
+        QVERIFY(f->CheckBox1->isChecked()); // automatic weighing
+        QVERIFY(f->cmbBalanca->isVisible());
+        QVERIFY(!f->cmbBalanca->isEnabled()); // a single scale
+        QVERIFY(!f->Pesando);
+        pty.write(toledo('E', 12340));
+        QTest::qWait(100);
+        QCOMPARE(f->Label8->text(), QStringLiteral("0.000")); // closed: nothing shown
+
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->Pesando);
+        QCOMPARE(f->SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
+        pty.write(toledo('I', 11000));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("11.000")));
+        QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Amarelo));
+        pty.write(toledo('E', 12340) + toledo('E', 12340));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
+        QCOMPARE(f->Label22->text(), QStringLiteral("9.040"));
+        QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Verde));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("9.040"));
+        QVERIFY(f->Label28->isVisible());
+        pty.write(toledo('E', 12340) + toledo('E', 12340) + toledo('E', 12340) + toledo('E', 12340));
+        QTest::qWait(200);
+        QCOMPARE(f->confirmacoes(), 1);
+        pty.write(toledo('I', 6000) + toledo('E', 7000) + toledo('E', 7000));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 2; }, 5000));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("3.700"));
+
+        // switching the weighing off shows the tare as a red net
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(!f->Pesando);
+        QCOMPARE(f->Label22->text(), QStringLiteral("-3.300"));
+        QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Vermelho));
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // Garbage and a flood: nothing breaks, the display ends on the last good packet, and no
+    // packet reaches the database (the session is left unusable meanwhile: any statement fails).
+    void lixoEEnxurradaSemBanco()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->Pesando);
+        Database& db = *m_main;
+        db.execDirect("begin");
+        try {
+            db.execDirect("select 1/0");
+        } catch (const DbError&) {
+        }
+        QByteArray lixo(20000, '\0');
+        for (char& c : lixo)
+            c = char(QRandomGenerator::global()->bounded(256));
+        enviaAosPoucos(pty, lixo);
+        QVERIFY(!QTest::currentTestFailed());
+        QByteArray enxurrada;
+        for (int i = 0; i < 5000; ++i)
+            enxurrada += toledo(i % 2 ? 'I' : 'E', 1000 + i);
+        enviaAosPoucos(pty, enxurrada);
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::qWait(50);
+        QVERIFY(pty.write(toledo('I', 4321)));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("4.321"), 20000));
+        db.execDirect("rollback");
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // Closing the station lets go of the port; the same pty opens again afterwards, and a new
+    // station reads from it.
+    void fecharLiberaAPorta()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        {
+            auto f = abre();
+            QCOMPARE(f->FListaDeBalanca.size(), 1);
+            QVERIFY(f->FListaDeBalanca[0]->isOpen());
+            f->close();
+            QVERIFY(!f->FListaDeBalanca[0]->isOpen());
+        }
+        SerialLink outro;
+        outro.setPortName(pty.slavePath());
+        QVERIFY2(outro.open(), qPrintable(outro.errorString()));
+        outro.close();
+        auto f = abre();
+        tecla(f.get(), Qt::Key_F1);
+        pty.write(toledo('I', 2500));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("2.500")));
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // The scale goes away (its pty closed): the station neither freezes nor complains, the
+    // display keeps the last reading, and the port is let go.
+    void balancaSome()
+    {
+        ScopedScriptedMessages msgs;
+        auto pty = std::make_unique<PtyPair>();
+        itemSerial(1, pty->slavePath());
+        auto f = abre();
+        tecla(f.get(), Qt::Key_F1);
+        pty->write(toledo('I', 3000));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("3.000")));
+        pty.reset();
+        QTest::qWait(300);
+        QCOMPARE(f->Label8->text(), QStringLiteral("3.000"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->FListaDeBalanca[0]->isOpen(); }, 3000));
+        tecla(f.get(), Qt::Key_F1); // still answers the operator
+        QVERIFY(!f->Pesando);
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // The network scale: live weight from the simulator; killed, the readings stop; a new
+    // simulator on the same port is reached by selecting the scale again.
+    void balancaDeRedeReconecta()
+    {
+        ScopedScriptedMessages msgs;
+        const quint16 porta = portaLivre();
+        auto sim = std::make_unique<Simulador>(QStringList{QStringLiteral("--tcp"), QString::number(porta),
+                                                           QStringLiteral("--format"), QStringLiteral("toledo"),
+                                                           QStringLiteral("--rate"), QStringLiteral("50"),
+                                                           QStringLiteral("--profile"), QStringLiteral("hold:15.000:5")});
+        QCOMPARE(sim->saida(), QString::number(porta));
+        itemRede(1, porta);
+        auto f = abre();
+        QVERIFY(qobject_cast<TcpLink*>(f->FListaDeBalanca.value(0)));
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("15.000")));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() >= 1; }, 5000));
+        sim->mata();
+        QVERIFY(QTest::qWaitFor([&] { return !f->FListaDeBalanca[0]->isOpen(); }, 5000));
+        f->Label8->setText(QStringLiteral("0.0"));
+        QTest::qWait(200);
+        QCOMPARE(f->Label8->text(), QStringLiteral("0.0"));
+
+        sim = std::make_unique<Simulador>(QStringList{QStringLiteral("--tcp"), QString::number(porta),
+                                                      QStringLiteral("--format"), QStringLiteral("toledo"),
+                                                      QStringLiteral("--profile"), QStringLiteral("hold:21.500:5")});
+        f->cmbBalancaClick();
+        QVERIFY(f->FListaDeBalanca[0]->isOpen());
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("21.500")));
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // The generic reader (routine G): one stable reading while armed is taken; the start
+    // character is kept in the packet, so positions count it.
+    void leituraGenerica()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath(), 2);
+        m_db->exec("update korva_pcp.parametro_balanca_item set inicio_string = 2, fim_string = 3, posicoes_estab = 3, "
+                   "posicoes_peso = 6, tamanho_string = 6");
+        auto f = abre();
+        QCOMPARE(f->parametroPeriferico.TipoRotinaBalanca, QStringLiteral("G"));
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->Pesando);
+        pty.write(QByteArray("WI  011000"));
+        QVERIFY(esperaTexto(f->Label8, QStringLiteral("11.000")));
+        QCOMPARE(f->confirmacoes(), 0);
+        pty.write(QByteArray("WE  012340"));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("9.040"));
+        pty.write(QByteArray("WE  012340WE  012340"));
+        QTest::qWait(200);
+        QCOMPARE(f->confirmacoes(), 1); // the same load waits for the scale to come down
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // Two items on one port share one object; with two scales the combo is enabled.
+    void duasBalancasNaMesmaPorta()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath(), 1, 1);
+        itemSerial(2, pty.slavePath(), 2, 0);
+        auto f = abre();
+        QCOMPARE(f->FListaDeBalanca.size(), 1);
+        QCOMPARE(f->cmbBalanca->count(), 2);
+        QVERIFY(f->cmbBalanca->isEnabled());
+        f->setFormaEntrada(ModoLeitor);
+        QVERIFY(!f->cmbBalanca->isVisible());
+    }
+
+    void semBalancas()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        QVERIFY(msgs->texts().contains(QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.")));
+        QVERIFY(f->FListaDeBalanca.isEmpty());
+    }
+
+    // Prix: automatic weighing hidden, the operator's F5 asks the scale, its answer is the weight.
+    void prix()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath(), 3);
+        auto f = abre();
+        QVERIFY(f->CheckBox1->isHidden());
+        QVERIFY(!f->CheckBox1->isChecked());
+        QVERIFY(f->lblAguardandoPesagem->isVisible());
+        tecla(f.get(), Qt::Key_F5);
+        QCOMPARE(msgs->lastText(), QStringLiteral("É Necessário abrir a pesagem! "));
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->B_Confirma->isEnabled());
+        tecla(f.get(), Qt::Key_F5);
+        QVERIFY(f->aguardandoPrix());
+        QCOMPARE(pty.read(2000), QByteArray(1, '\x05'));
+        pty.write(toledo('E', 8300));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("5.000"));
+    }
+
+    // Tares: 3.300 shown at start; the balance beam of a product; the recipient of a product
+    // using one, except in "Leitor"; a negative carriage tare refused.
+    void taras()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        QCOMPARE(f->Label19->text(), QStringLiteral("-3.300"));
+        f->Edit3->setText(QStringLiteral("10101"));
+        f->produtoDefinido();
+        f->chkBalancim->setChecked(true);
+        f->chkBalancimClick();
+        QCOMPARE(f->Label19->text(), QStringLiteral("-3.800"));
+        f->NumEdit1->setValue(-1);
+        f->NumEdit1Exit();
+        QCOMPARE(msgs->lastText(), QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"));
+        QVERIFY(f->v_erro);
+        f->NumEdit1->setValue(3.3);
+
+        f->Edit3->setText(QStringLiteral("10102"));
+        f->produtoDefinido();
+        QVERIFY(!f->pnlRecipienteIndustrial->isHidden());
+        QVERIFY(f->pnlTaraGancheira->isHidden());
+        f->edtVaras->setValue(4);
+        f->setTaraRecipiente();
+        QCOMPARE(f->lblTotalTaraRecipiente->text(), QStringLiteral("2.500"));
+        QCOMPARE(f->Label19->text(), QStringLiteral("-2.500"));
+        f->setFormaEntrada(ModoLeitor);
+        QVERIFY(f->pnlRecipienteIndustrial->isHidden());
+        QVERIFY(!f->pnlTaraGancheira->isHidden());
+    }
+
+    // F8 switches the rack on with the product's tare, or the company's fixed one.
+    void gancheira()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        m_db->exec("update korva_ven.produto set tara_gancheira = 4.2 where sequencial_produto = 101");
+        auto f = abre();
+        QVERIFY(!f->cbGancheira->isChecked());
+        f->Edit3->setText(QStringLiteral("10101"));
+        tecla(f.get(), Qt::Key_F8);
+        QVERIFY(f->cbGancheira->isChecked());
+        QCOMPARE(f->edtTaraGancheira->value(), 4.2);
+        QCOMPARE(msgs->lastText(), QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual de "
+                                                  "acordo com o produto informado!"));
+        QVERIFY(f->SpinGancheira->isEnabled());
+        tecla(f.get(), Qt::Key_F8);
+        QVERIFY(!f->cbGancheira->isChecked());
+        QCOMPARE(f->edtTaraGancheira->value(), 0.0);
+    }
+
+    // The rack's count may not go below the labels already read.
+    void gancheiraAbaixoDasLidas()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        f->cbGancheira->setChecked(true);
+        f->cbGancheiraClick();
+        f->SpinGancheira->setValue(5);
+        auto* tela = new TF_PesagemDesossaLeituraEtiqueta(f.get());
+        f->F_PesagemDesossaLeituraEtiqueta = tela;
+        tela->qtd_registros = 5;
+        for (int i = 0; i < 3; ++i)
+            tela->adicionaEtiqueta({{QStringLiteral("CODBAR_ETIQUETA"), QStringLiteral("ETQ%1").arg(i)}});
+        f->SpinGancheira->setValue(2);
+        QCOMPARE(msgs->lastText(), mensagemGancheiraMinima(3));
+        QCOMPARE(f->SpinGancheira->value(), 5);
+        QCOMPARE(tela->lblRestantes->text(), QStringLiteral("002"));
+        f->SpinGancheira->setValue(4);
+        QCOMPARE(tela->qtd_registros, 4);
+    }
+
+    // Grid newest first with the decoded entry, totals of the order's blocks.
+    void gradeETotais()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        QStandardItemModel* m = f->modeloGrade;
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("0002"));
+        QCOMPARE(m->index(0, 7).data().toString(), QStringLiteral("Manual"));
+        QCOMPARE(m->index(1, 7).data().toString(), QStringLiteral("Balança"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("7.500"));
+        QVERIFY(f->SpeedButton11->isEnabled());
+        // order block: 1101 100 KG / 10 = 10 pieces, 1102 30 UN; registered 2 weighings, 20 kg
+        QCOMPARE(f->lblOpQtdReg->text(), QStringLiteral("0002"));
+        QCOMPARE(f->lblOpPesoReg->text(), QStringLiteral("20.00"));
+        QCOMPARE(f->lblOpQtdRest->text(), QStringLiteral("0038"));
+        QCOMPARE(f->lblOpPesoRest->text(), QStringLiteral("680.00"));
+        // product block: the order's product, all in KG: 100 kg to produce, 10 pieces
+        QCOMPARE(f->lblProdQtdReg->text(), QStringLiteral("0002"));
+        QCOMPARE(f->lblProdQtdRest->text(), QStringLiteral("0008"));
+        QCOMPARE(f->lblProdPesoRest->text(), QStringLiteral("80.00"));
+        QCOMPARE(f->lblProdUnReg->text(), QStringLiteral("PC")); // the blocks' units by maximum
+        QVERIFY(!f->pnlTotalDIA->isHidden());
+        QCOMPARE(f->lblDiaPesoReg->text(), QStringLiteral("20.00"));
+    }
+
+    void totaisDeOrdemIndustrial()
+    {
+        ScopedScriptedMessages msgs;
+        m_ctx = contextoFixture(2101);
+        auto f = abre();
+        QVERIFY(f->pnlTotalOP->isHidden());
+        QVERIFY(f->pnlTotalDIA->isHidden());
+        QVERIFY(f->lblProdQtdReg->isHidden());
+        QCOMPARE(f->lblProdKgReg->text(), QStringLiteral("CX"));
+        QCOMPARE(f->lblProdPesoReg->text(), QStringLiteral("40.00"));
+        QCOMPARE(f->lblProdPesoRest->text(), QStringLiteral("460.00"));
+        QVERIFY(f->pnlDadosEspecie->isHidden());
+    }
+
+    void diaVazio()
+    {
+        ScopedScriptedMessages msgs;
+        m_ctx.dataProducao = QDate::currentDate().addDays(-30);
+        auto f = abre();
+        QCOMPARE(f->lblDiaPesoReg->text(), QStringLiteral("0.00"));
+        QCOMPARE(f->lblDiaQtdReg->text(), QStringLiteral("0000"));
+    }
+
+    // The log row of a refusal carries the newest weighing (0 before the first one).
+    void gravaLog()
+    {
+        ScopedScriptedMessages msgs;
+        m_db->exec("delete from korva_pec.pesagem_desossa where id_ordem_producao = 1101");
+        auto f = abre();
+        QVERIFY(!f->SpeedButton11->isEnabled());
+        f->Mensagem = QStringLiteral("Peso abaixo do mínimo");
+        f->GravaLog();
+        Query q;
+        q.setSql(QStringLiteral("select id_pesagem_desossa, descricao, liberacao, id_ordem_producao "
+                                "from korva_pec.pesagem_desossa_log"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.field(0).asInteger(), 0);
+        QCOMPARE(q.field(1).asString(), QStringLiteral("Peso abaixo do mínimo"));
+        QCOMPARE(q.field(2).asInteger(), 1);
+        QCOMPARE(q.field(3).asInteger(), 1101);
+    }
+
+    // "Iniciar" on the real list opens the station for the list's order, reading the list's
+    // line, order and terminal; the scale answers on the station.
+    void iniciarPelaLista()
+    {
+        ScopedScriptedMessages msgs;
+        qputenv("ClientName", "TESTE");
+        m_db->exec("insert into korva_pcp.usuario_linha_producao (id_linha_producao, usuario) "
+                   "select id_linha_producao, session_user from korva_pcp.linha_producao");
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        const auto anterior = TF_PesagemDesossa::setAbreEstacao(AbreEstacao);
+        TF_PesagemDesossa lista;
+        lista.show();
+        QCoreApplication::processEvents();
+        QVERIFY(PosicionaOrdemNaLista(lista, 1101));
+        const ContextoEstacao c = ContextoDaLista(lista);
+        QCOMPARE(c.idLinhaProducao, 1);
+        QCOMPARE(c.idTabelaPcp, 11);
+        QCOMPARE(c.codigoProduto, QStringLiteral("10101"));
+        QCOMPARE(c.nomeTerminal, QStringLiteral("TESTE"));
+        QCOMPARE(c.balancaFixa.balanca, QStringLiteral("TOLEDO"));
+        QCOMPARE(c.numeroDecimais, 3);
+        bool viuPeso = false;
+        ModalDriver tela;
+        tela.then([&](QDialog* d) {
+            auto* e = qobject_cast<TF_PesagemDesossaDetalhe*>(d);
+            QVERIFY(e);
+            QCOMPARE(e->cmbOrdemProducao->currentData().toLongLong(), 1101);
+            QCOMPARE(e->Edit1->text(), QStringLiteral("3"));
+            QCOMPARE(e->modeloGrade->rowCount(), 2);
+            tecla(e, Qt::Key_F1);
+            QVERIFY(e->Pesando);
+            pty.write(toledo('I', 18725));
+            viuPeso = esperaTexto(e->Label8, QStringLiteral("18.725"));
+            e->close();
+        });
+        lista.b_detalheClick();
+        TF_PesagemDesossa::setAbreEstacao(anterior);
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_PesagemDesossaDetalhe")});
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY(viuPeso);
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    void ordemTrocada()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        QCOMPARE(f->cmbOrdemProducao->count(), 2);
+        QCOMPARE(f->Edit1->text(), QStringLiteral("3"));
+        f->cmbOrdemProducao->setCurrentIndex(f->cmbOrdemProducao->findData(1102));
+        f->cmbOrdemProducaoClick();
+        QCOMPARE(m_ctx.idOrdemProducao, 1102);
+        QCOMPARE(f->Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(f->modeloGrade->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstEstacao)
+#include "tst_estacao.moc"
