@@ -37,7 +37,7 @@ QString LiteralSql(const QString& texto)
     return u'\'' + s + u'\'';
 }
 
-QString IdentificadorSql(const QString& nome)
+QString IdentificadorCitado(const QString& nome)
 {
     QString s = nome;
     s.replace(u'"', QStringLiteral("\"\""));
@@ -66,7 +66,7 @@ void MontarCampoLayout(QString& tempSql, const CampoLayout& campo, const QString
     const QString alias = QStringLiteral(" AS X") + QString::number(campo.ordemRegistro);
     const QString t = textoTamanho(campo.tamanho);
     const QString f = LiteralSql(campo.formato);
-    const QString c = IdentificadorSql(nomeColuna);
+    const QString c = IdentificadorCitado(nomeColuna);
     // The server's to_char has no NLS argument: korva_ven.to_char_nls stands in for it.
     const QString numero = QStringLiteral("korva_ven.to_char_nls((%1)::numeric, %2, %3)").arg(c, f, NlsNumerico);
 

@@ -21,7 +21,7 @@ TipoColunaLayout TipoColuna(unsigned int typeOid);
 
 // SQL string literal ('...' with quotes doubled) and quoted identifier ("..." likewise).
 QString LiteralSql(const QString& texto);
-QString IdentificadorSql(const QString& nome);
+QString IdentificadorCitado(const QString& nome);
 
 // The name a column had in the plant's original database: unquoted names came back in upper
 // case, so a name folded to lower case here is compared in upper case.

@@ -1,6 +1,7 @@
 // What the station reads from the production-entry list, gathered in one value.
 #include "station/ContextoEstacao.h"
 #include "db/Query.h"
+#include "forms/CampoData.h"
 #include "production_list/TF_PesagemDesossa.h"
 
 #include <QDateEdit>
