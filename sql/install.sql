@@ -22,6 +22,7 @@ set client_min_messages = warning;
 \ir routines/korva_pec.sql
 \ir routines/korva_ven.sql
 \ir routines/korva_pcp.sql
+\ir routines/confirmacao.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql
