@@ -4,26 +4,22 @@
 -- transaction; a refusal returns its code before anything of the piece is written.
 
 -- Consumes a stock box: cancelled today by the current user, with replication mode and the
--- box package's "setting shipped/cancelled" flag on only for the update.
+-- box package's "setting shipped/cancelled" flag on only for the update. Both are
+-- transaction-local settings: a failing update aborts the transaction (or the caller's
+-- savepoint), and that undoes them as well.
 create or replace function korva_pcp.consumir_lote_entrada(p_id_lote_entrada bigint)
 returns void
 language plpgsql as $$
 begin
-    perform korva.pkg_rpl_enable_replication_mode();
-    perform set_config('korva_pcp.v_setando_expedido_cancelado', '1', true);
-    begin
-        update korva_pcp.lote_entrada
-           set data_cancelamento = current_date,
-               usuario_cancelamento = trim(current_user),
-               cancelado = 1
-         where id_lote_entrada = p_id_lote_entrada;
-    exception when others then
-        perform set_config('korva_pcp.v_setando_expedido_cancelado', '0', true);
-        perform korva.pkg_rpl_disable_replication_mode();
-        raise;
-    end;
-    perform set_config('korva_pcp.v_setando_expedido_cancelado', '0', true);
-    perform korva.pkg_rpl_disable_replication_mode();
+    perform korva.pkg_rpl_enable_replication_mode(),
+            set_config('korva_pcp.v_setando_expedido_cancelado', '1', true);
+    update korva_pcp.lote_entrada
+       set data_cancelamento = current_date,
+           usuario_cancelamento = trim(current_user),
+           cancelado = 1
+     where id_lote_entrada = p_id_lote_entrada;
+    perform set_config('korva_pcp.v_setando_expedido_cancelado', '0', true),
+            korva.pkg_rpl_disable_replication_mode();
 end $$;
 
 -- resultado: 'OK' or the refusal of the piece ('TARA_PRODUTO_NEGATIVA', 'TARA_GANCHEIRA_NEGATIVA',
@@ -88,8 +84,10 @@ declare
     v_id             bigint;
     v_endereco       bigint  := nullif(p_id_endereco_almoxarifado, 0);
     v_data_mov       timestamp(0) := localtimestamp(0);
-    v_produto        korva_ven.produto%rowtype;
-    v_linha          korva_pcp.linha_producao%rowtype;
+    v_material       bigint;
+    v_dias_validade  integer;
+    v_almoxarifado   bigint;
+    v_endereco_linha bigint;
     v_tara_total     numeric;
     v_tara_embalagem numeric;
     v_tara_caixa     numeric;
@@ -104,14 +102,16 @@ begin
     perform 1 from korva_pcp.ordem_producao o where o.id_ordem_producao = p_id_ordem_producao for update;
 
     -- quartering of the label's carcass quarter still in stock
-    select q.id_quarteio, q.id_lote_entrada into v_quarteio_lido, v_box_quarteio
-      from korva_pcp.quarteio q
-      join korva_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada
-     where q.id_registro_abate = p_id_registro_abate and q.tipo_peca = p_tipo_peca and q.banda = p_banda
-       and q.data_estorno is null and q.usuario_estorno is null
-       and coalesce(l.expedido, 0) = 0 and coalesce(l.cancelado, 0) = 0
-     order by q.id_quarteio desc
-     limit 1;
+    if v_registro is not null then
+        select q.id_quarteio, q.id_lote_entrada into v_quarteio_lido, v_box_quarteio
+          from korva_pcp.quarteio q
+          join korva_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada
+         where q.id_registro_abate = v_registro and q.tipo_peca = p_tipo_peca and q.banda = p_banda
+           and q.data_estorno is null and q.usuario_estorno is null
+           and coalesce(l.expedido, 0) = 0 and coalesce(l.cancelado, 0) = 0
+         order by q.id_quarteio desc
+         limit 1;
+    end if;
     if p_forma_entrada_indice = 0 then
         v_box := 0;
     end if;
@@ -119,11 +119,16 @@ begin
         v_box := coalesce(v_box_quarteio, 0);
     end if;
 
-    select * into v_produto from korva_ven.produto p where p.sequencial_produto = p_sequencial_produto;
-    select * into v_linha from korva_pcp.linha_producao l where l.id_linha_producao = p_id_linha_producao;
-    if (select c.gerar_estoque_abate from korva.config_korva c limit 1) = 'X' then
-        v_regra := korva_pcp.pkg_regra_quarteio_automatico_produto_quarteio_automatico(p_sequencial_produto);
-    end if;
+    select p.codigo_material, p.dias_validade,
+           coalesce(p.tara_embalagem_individual, 0) * 1 + coalesce(p.tara_embalagem_coletiva, 0),
+           l.codigo_almoxarifado_producao, l.id_endereco_almoxarifado,
+           case when (select c.gerar_estoque_abate from korva.config_korva c limit 1) = 'X'
+                then korva_pcp.pkg_regra_quarteio_automatico_produto_quarteio_automatico(p_sequencial_produto)
+                else 0 end
+      into v_material, v_dias_validade, v_tara_embalagem, v_almoxarifado, v_endereco_linha, v_regra
+      from (select 1) k
+      left join korva_ven.produto p on p.sequencial_produto = p_sequencial_produto
+      left join korva_pcp.linha_producao l on l.id_linha_producao = p_id_linha_producao;
     v_insere := v_quarteio_lido is null and v_regra = 1 and coalesce(p_forma_movimentacao, '') <> 'S';
     if v_insere then
         v_tara_total := korva_ven.peso_bruto_produto(p_sequencial_produto, 0, 1, 1);
@@ -158,7 +163,7 @@ begin
             if not exists (select 1 from korva_pcp.familia f
                              join korva_pcp.familia_materia_prima m on m.id_familia = f.id_familia
                             where f.referencia_rastreabilidade = v_referencia
-                              and m.codigo_material = v_produto.codigo_material) then
+                              and m.codigo_material = v_material) then
                 return query select 'FAMILIA_PECA'::text, v_referencia::text, null::bigint, null::integer,
                                     null::bigint, null::bigint, null::text, null::integer;
                 return;
@@ -169,7 +174,7 @@ begin
                                where l.id_lote_entrada = nullif(p_id_lote_entrada, 0)
                                  and l.id_item_tabela_pcp is not null)
               and not exists (select 1 from korva_pcp.familia_materia_prima m
-                               where m.id_familia = p_id_familia and m.codigo_material = v_produto.codigo_material) then
+                               where m.id_familia = p_id_familia and m.codigo_material = v_material) then
             select f.desc_familia into v_familia from korva_pcp.familia f where f.id_familia = p_id_familia;
             return query select 'FAMILIA'::text, v_familia, null::bigint, null::integer,
                                 null::bigint, null::bigint, null::text, null::integer;
@@ -207,13 +212,11 @@ begin
     end if;
 
     if v_insere then
-        v_endereco := v_linha.id_endereco_almoxarifado;
+        v_endereco := v_endereco_linha;
         select pr.tipo_mov_quarteio_entrada, t.especie_relacionada into v_tipo_mov, v_especie_mov
           from korva_pcp.parametros pr
           left join korva_mat.tipo_movimentacao t on t.codigo_tipo_movimentacao = pr.tipo_mov_quarteio_entrada
          where pr.codigo_empresa = v_empresa;
-        v_tara_embalagem := coalesce(v_produto.tara_embalagem_individual, 0) * 1
-                            + coalesce(v_produto.tara_embalagem_coletiva, 0);
         select coalesce(max(e.peso), 0) into v_tara_caixa
           from korva_ven.embalagem e where e.sequencial_produto = p_sequencial_produto;
         v_id_quarteio := nextval('korva_pcp.sq_quarteio');
@@ -223,7 +226,7 @@ begin
                (id_quarteio, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto,
                 id_carcaca_pesagem, data_movimentacao, peso, tara, usuario_criacao, id_linha_producao,
                 forma_pesagem, tipo_peca, id_registro_abate, banda, origem, nome_terminal, id_tabela_pcp)
-        values (v_id_quarteio, v_linha.codigo_almoxarifado_producao, v_endereco, p_sequencial_produto,
+        values (v_id_quarteio, v_almoxarifado, v_endereco, p_sequencial_produto,
                 nullif(p_id_carcaca_pesagem, 0), localtimestamp(0), p_peso, -coalesce(p_tara_total, 0),
                 trim(current_user), p_id_linha_producao, 'Q', p_tipo_peca, v_registro, p_banda, 'D',
                 p_nome_terminal, nullif(p_id_tabela_pcp_tendal, 0));
@@ -234,10 +237,10 @@ begin
                 codigo_almoxarifado, id_endereco_almoxarifado, quarteio, desossa, origem, data_etiqueta,
                 nome_terminal, id_tabela_pcp, liberado)
         values (v_box_novo, v_numero_caixa, current_date, p_sequencial_produto, p_peso, v_tipo_mov,
-                v_especie_mov, (p_data_producao + coalesce(v_produto.dias_validade, 0))::date, 1, 1,
+                v_especie_mov, (p_data_producao + coalesce(v_dias_validade, 0))::date, 1, 1,
                 v_tara_total, 0, 1, 0, v_tara_embalagem, v_tara_caixa, current_date,
                 (select e.sif from korva_fis.empresa e where e.codigo_empresa = v_empresa),
-                v_linha.codigo_almoxarifado_producao, v_endereco, 1, 1, 'QA', localtimestamp(0),
+                v_almoxarifado, v_endereco, 1, 1, 'QA', localtimestamp(0),
                 p_nome_terminal, nullif(p_id_tabela_pcp_tendal, 0), 0);
         update korva_pcp.quarteio q set id_lote_entrada = v_box_novo where q.id_quarteio = v_id_quarteio;
         perform korva_pcp.pkg_quarteio_gerar_quarteio_automatico(v_registro, p_banda, v_id_quarteio,
