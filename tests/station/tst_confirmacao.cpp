@@ -16,6 +16,8 @@ using D = ResultadoConfirmacao::Desfecho;
 using A = ResultadoConfirmacao::Apresentacao;
 using Alteracao = std::function<void(DadosConfirmacao&)>;
 Q_DECLARE_METATYPE(Alteracao)
+Q_DECLARE_METATYPE(ResultadoConfirmacao::Desfecho)
+Q_DECLARE_METATYPE(ResultadoConfirmacao::Apresentacao)
 
 namespace {
 const char* Fixture = R"SQL(
@@ -51,6 +53,23 @@ values (8002, 9002, 5002, 1, 1), (8003, 9003, 5003, 1, 1);
 -- boxes read at the terminals
 insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, codigo_almoxarifado, cancelado)
 select 20000 + n, 'C' || n, 101, 10, 10, 0 from generate_series(1, 200) n;
+-- yield control: lot 1 for species 1; the product's material belongs to the fore quarter family only
+insert into korva_mat.material (codigo_material, descricao) values (7001, 'Picanha');
+update korva_ven.produto set codigo_material = 7001 where sequencial_produto = 101;
+insert into korva_pec.especie_gado (id_especie_gado, descricao_especie_gado) values (1, 'Bovino'), (2, 'Bubalino');
+insert into korva_pcp.parametro_lote (id_parametro_lote, numero_lote, descricao, codigo_empresa) values (1, 101, 'Lote', 1);
+insert into korva_pcp.parametro_lote_usuario (id_parametro_lote, usuario) values (1, 'teste');
+insert into korva_pcp.parametro_lote_especie (id_parametro_lote, id_especie_gado) values (1, 1);
+insert into korva_pcp.familia (id_familia, desc_familia, referencia_rastreabilidade) values (1, 'Traseiro', 1), (2, 'Dianteiro', 3);
+insert into korva_pcp.familia_materia_prima (id_familia, codigo_material) values (2, 7001);
+-- a product quartered automatically whose packaging tares add up below zero
+insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, peso_bruto, tara_embalagem_coletiva)
+values (301, '30301', 'Tara Errada', 10, -5);
+insert into korva_pcp.regra_quarteio_automatico (sequencial_produto, ativo) values (301, 1);
+-- another producer's box of a composite product
+insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, tipo_movimento,
+                                    especie_movimento, codigo_almoxarifado, id_linha_producao, cancelado)
+values (9500, 'T9500', 101, 25, 3, 50, 'ENT', 10, 1, 0);
 )SQL";
 
 DadosConfirmacao dadosBase()
@@ -294,6 +313,125 @@ private slots:
         QCOMPARE(q.field(QStringLiteral("pesagem_lote")).asInteger(), p.idLoteEntrada);
         QCOMPARE(q.field(QStringLiteral("forma_entrada")).asString(), QStringLiteral("A"));
         QCOMPARE(q.field(QStringLiteral("b1")).asInteger(), qint64(1));
+    }
+
+    // Refusals inside the write: nothing of the piece is written; the lot of a rack of labels
+    // not allowed to a label's species abandons the confirmation as an error.
+    void recusasNaPeca_data()
+    {
+        QTest::addColumn<Alteracao>("altera");
+        QTest::addColumn<D>("desfecho");
+        QTest::addColumn<A>("apresentacao");
+        QTest::addColumn<QString>("texto");
+        using F = Alteracao;
+        const auto rendimento = [](DadosConfirmacao& d) {
+            d.utilizaRendimento = 1;
+            d.lote = QStringLiteral("101");
+            d.idParametroLote = 1;
+            d.idEspecie = 1;
+        };
+        const auto rastreabilidade = [](DadosConfirmacao& d) {
+            d.formaEntrada = LeitorBalanca;
+            d.leuEtiquetaRastreabilidade = true;
+            d.etiqueta = QStringLiteral("R000000000500112");
+            d.idRegistroAbate = 5001;
+            d.banda = 1;
+            d.tipoPeca = 2;
+        };
+        QTest::newRow("negative hook-rack tare") << F([](DadosConfirmacao& d) { d.taraGancheira = -0.5; }) << D::Recusado
+                                                 << A::Padrao
+                                                 << QStringLiteral("Valor da tara gancheira não pode ser menor que zero!");
+        QTest::newRow("negative carriage tare") << F([](DadosConfirmacao& d) { d.taraCarretilha = -0.5; }) << D::Recusado
+                                                << A::Padrao
+                                                << QStringLiteral("Valor da tara carretilha não pode ser menor que zero!");
+        QTest::newRow("negative tare of a product quartered automatically")
+            << F([=](DadosConfirmacao& d) {
+                   rastreabilidade(d);
+                   d.codigoProduto = QStringLiteral("30301");
+               })
+            << D::Recusado << A::Padrao
+            << QStringLiteral("Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto as "
+                              "embalagens cadastradas, embalagem individual e coletiva!");
+        QTest::newRow("product outside the family of the label's quarter") << F([=](DadosConfirmacao& d) {
+            rendimento(d);
+            rastreabilidade(d);
+            d.tipoPeca = 1;
+        }) << D::Recusado << A::FormMensagens
+                                                                           << QStringLiteral(
+                                                                                  "O produto 10101 - Picanha não pertence a "
+                                                                                  "família do Traseiro!. Verifique nos "
+                                                                                  "Parâmetros de Rendimento!!");
+        QTest::newRow("product outside the order's family") << F([=](DadosConfirmacao& d) {
+            rendimento(d);
+            d.idFamilia = 1;
+        }) << D::Recusado << A::FormMensagens
+                                                            << QStringLiteral("Produto não permitido porque não pertence à "
+                                                                              "Família Traseiro!");
+        QTest::newRow("rack of labels, lot not allowed to a label's species") << F([=](DadosConfirmacao& d) {
+            rendimento(d);
+            rastreabilidade(d);
+            d.gancheiraLigada = true;
+            d.pecasGancheira = 2;
+            for (qint64 especie : {1, 2}) {
+                EtiquetaGancheira e;
+                e.sequencialProduto = 101;
+                e.idOrdemProducao = 1101;
+                e.idEspecie = especie;
+                e.codigoBarras = QStringLiteral("R000000000500%1").arg(especie == 1 ? "331" : "321");
+                d.etiquetasGancheira << e;
+            }
+        }) << D::Erro << A::Grande
+                                                                              << QStringLiteral(
+                                                                                     "Lote Informado não permitido para o "
+                                                                                     "usuário ou Espécie de Gado código 2. "
+                                                                                     "Checar Cadastro de permissões do Lote "
+                                                                                     "e Espécies de Gado!!!");
+    }
+    void recusasNaPeca()
+    {
+        QFETCH(Alteracao, altera);
+        QFETCH(D, desfecho);
+        QFETCH(A, apresentacao);
+        QFETCH(QString, texto);
+        DadosConfirmacao d = dadosBase();
+        altera(d);
+        Confirmacao c(*m_main);
+        const ResultadoConfirmacao r = c.confirmar(d);
+        QCOMPARE(r.desfecho, desfecho);
+        QCOMPARE(r.apresentacao, apresentacao);
+        QCOMPARE(r.texto, texto);
+        QVERIFY(r.pecas.isEmpty());
+        QCOMPARE(pesagens(), 0);
+        QCOMPARE(umValor(QStringLiteral("select count(*) from korva_pcp.quarteio where id_registro_abate = 5001 and banda = 1")), qint64(0));
+        QVERIFY(!m_main->inTransaction());
+    }
+
+    // Another producer's box of a composite product: the box is consumed and booked out of stock.
+    void produtoComposto()
+    {
+        DadosConfirmacao d = dadosBase();
+        d.formaEntrada = LeitorBalanca;
+        d.leuProdutoCompostoBalanca = true;
+        d.produtoComposto = true;
+        d.idLoteEntradaComposto = 9500;
+        d.etiqueta = QStringLiteral("T9500");
+        Confirmacao c(*m_main);
+        QCOMPARE(c.confirmar(d).desfecho, D::Gravado);
+        Query q;
+        q.setSql(QStringLiteral("select c.operacao, c.quantidade, c.quantidade2, c.historico, c.sequencial_produto, "
+                                "       c.tipo_movimento, c.especie_movimento, l.cancelado "
+                                "  from korva_ven.conta_corrente_produto c "
+                                "  join korva_pcp.lote_entrada l on l.id_lote_entrada = c.id_lote_entrada "
+                                " where c.id_lote_entrada = 9500"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.field(QStringLiteral("operacao")).asString(), QStringLiteral("S"));
+        QCOMPARE(q.field(QStringLiteral("quantidade")).asFloat(), 25.0);
+        QCOMPARE(q.field(QStringLiteral("quantidade2")).asFloat(), 3.0);
+        QCOMPARE(q.field(QStringLiteral("historico")).asString(), QStringLiteral("T9500"));
+        QCOMPARE(q.field(QStringLiteral("especie_movimento")).asString(), QStringLiteral("ENT"));
+        QCOMPARE(q.field(QStringLiteral("cancelado")).asInteger(), qint64(1));
+        QCOMPARE(pesagens("etiqueta_rastreabilidade = 'T9500'"), 1);
     }
 
     // A rack of labels whose second label is an already shipped quarter: the first piece stays.
