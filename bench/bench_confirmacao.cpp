@@ -170,34 +170,71 @@ void BM_Confirmacao_UmaPeca(benchmark::State& state)
     state.counters["round_trips"] = g_viagens;
 }
 
+const char* const InsertSimples =
+    "insert into korva_pec.pesagem_desossa (numero, peso, id_ordem_producao, sequencial_produto, usuario, "
+    "data_movimento, forma_entrada, id_lote_entrada, etiqueta_rastreabilidade, tara_gancheira, "
+    "tara_carretilha, tara_gancheira_produto, tara_carretilha_produto, nome_terminal) "
+    "values ($1, 10.25, 1, 1, 'bench', localtimestamp(0), 'L', $2, 'B1', 0, 0, 0, 0, 'BENCH')";
+
+// The bare write: BEGIN, one prepared INSERT of a weighing row, COMMIT.
+class InsertCommit {
+public:
+    InsertCommit() : m_conn(g_db->handle())
+    {
+        PQclear(Database::checked(PQprepare(m_conn, "bench_insert", InsertSimples, 2, nullptr), m_conn));
+    }
+    ~InsertCommit() { PQclear(PQexec(m_conn, "DEALLOCATE bench_insert")); }
+    void uma()
+    {
+        const std::string n = std::to_string(++m_numero);
+        const std::string caixa = std::to_string(10000001 + (g_caixa++ % Caixas));
+        const char* valores[] = {n.c_str(), caixa.c_str()};
+        PQclear(Database::checked(PQexec(m_conn, "BEGIN"), m_conn));
+        PQclear(Database::checked(PQexecPrepared(m_conn, "bench_insert", 2, valores, nullptr, nullptr, 0), m_conn));
+        PQclear(Database::checked(PQexec(m_conn, "COMMIT"), m_conn));
+    }
+
+private:
+    PGconn* m_conn;
+    int m_numero = 1000000;
+};
+
 void BM_InsertCommit_UmaPesagem(benchmark::State& state)
 {
     carregaHistoria();
-    PGconn* conn = g_db->handle();
-    PQclear(Database::checked(
-        PQprepare(conn, "bench_insert",
-                  "insert into korva_pec.pesagem_desossa (numero, peso, id_ordem_producao, sequencial_produto, usuario, "
-                  "data_movimento, forma_entrada, id_lote_entrada, etiqueta_rastreabilidade, tara_gancheira, "
-                  "tara_carretilha, tara_gancheira_produto, tara_carretilha_produto, nome_terminal) "
-                  "values ($1, 10.25, 1, 1, 'bench', localtimestamp(0), 'L', $2, 'B1', 0, 0, 0, 0, 'BENCH')",
-                  2, nullptr),
-        conn));
-    int numero = 1000000;
-    for (auto _ : state) {
-        const std::string n = std::to_string(++numero);
-        const std::string caixa = std::to_string(10000001 + (g_caixa++ % Caixas));
-        const char* valores[] = {n.c_str(), caixa.c_str()};
-        PQclear(Database::checked(PQexec(conn, "BEGIN"), conn));
-        PQclear(Database::checked(PQexecPrepared(conn, "bench_insert", 2, valores, nullptr, nullptr, 0), conn));
-        PQclear(Database::checked(PQexec(conn, "COMMIT"), conn));
-    }
-    PQclear(PQexec(conn, "DEALLOCATE bench_insert"));
+    InsertCommit ins;
+    for (auto _ : state)
+        ins.uma();
     state.counters["round_trips"] = 3;
 }
+
+// Both writes taken turn about, so that a busy machine weighs on them alike: the ratio of their
+// wall times is the figure to read.
+void BM_Razao_ConfirmacaoSobreInsert(benchmark::State& state)
+{
+    carregaHistoria();
+    Confirmacao c(*g_db);
+    confirmaUma(c);
+    InsertCommit ins;
+    double conf = 0, bare = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        confirmaUma(c);
+        const auto t1 = std::chrono::steady_clock::now();
+        ins.uma();
+        const auto t2 = std::chrono::steady_clock::now();
+        conf += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        bare += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["confirmacao_us"] = conf / n;
+    state.counters["insert_commit_us"] = bare / n;
+    state.counters["ratio"] = conf / bare;
 }
 
 BENCHMARK(BM_Confirmacao_UmaPeca)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_InsertCommit_UmaPesagem)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Razao_ConfirmacaoSobreInsert)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 
 int main(int argc, char** argv)
 {
