@@ -231,6 +231,7 @@ void BM_Razao_ConfirmacaoSobreInsert(benchmark::State& state)
     state.counters["insert_commit_us"] = bare / n;
     state.counters["ratio"] = conf / bare;
 }
+}
 
 BENCHMARK(BM_Confirmacao_UmaPeca)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_InsertCommit_UmaPesagem)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
