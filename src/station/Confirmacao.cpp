@@ -290,7 +290,10 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
         }
         transacao.commit();
     } catch (const Abandono& a) {
-        transacao.rollback();
+        try {
+            transacao.rollback();
+        } catch (...) {
+        }
         r.pecas.clear();
         r.desfecho = Resultado::Desfecho::Erro;
         r.apresentacao = A::Grande;
