@@ -25,6 +25,7 @@ set client_min_messages = warning;
 \ir routines/korva_sessao.sql
 \ir routines/korva_direitos.sql
 \ir routines/korva_ven_layout.sql
+\ir routines/confirmacao.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

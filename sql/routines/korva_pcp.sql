@@ -265,14 +265,16 @@ end $$;
 
 -- Quartering ---------------------------------------------------------------------------------
 
--- 1 when the product has an active automatic-quartering rule, else 0.
+-- 1 when the product has an active automatic-quartering rule, else 0. PL/pgSQL keeps its plan
+-- for the session; as SQL (its subquery prevents inlining) it was planned again on every call.
 create or replace function korva_pcp.pkg_regra_quarteio_automatico_produto_quarteio_automatico(p_produto bigint)
 returns integer
-language sql stable as $$
-    select case when exists (select 1 from korva_pcp.regra_quarteio_automatico r
+language plpgsql stable as $$
+begin
+    return case when exists (select 1 from korva_pcp.regra_quarteio_automatico r
                               where r.sequencial_produto = p_produto and r.ativo = 1)
                 then 1 else 0 end;
-$$;
+end $$;
 
 -- Completes an automatic quartering just written: fills the carcass, band and product the
 -- quartering row lacks and marks that quarter of the carcass as read.
