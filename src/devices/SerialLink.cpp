@@ -4,10 +4,13 @@
 #include "devices/PortNameMap.h"
 #include "forms/Guard.h"
 
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 SerialLink::SerialLink(QObject* parent) : LinkInterface(parent)
 {
+    m_port.setReadBufferSize(ReadBufferLimit);
     connect(&m_port, &QSerialPort::readyRead, this, [this] { Guard::run([this] { onReadyRead(); }); });
     connect(&m_port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { Guard::run([this, e] { onError(e); }); });
@@ -90,8 +93,25 @@ void SerialLink::loadSettings(const QString& iniFile)
 
 void SerialLink::onReadyRead()
 {
-    if (m_deliver)
-        emit bytesReceived(m_port.readAll());
+    // While a read is queued it takes the new bytes too: one read per turn, whatever the source.
+    if (m_deliver && !m_readPosted)
+        readChunk();
+}
+
+void SerialLink::readChunk()
+{
+    m_readPosted = false;
+    if (!m_deliver || !m_port.isOpen())
+        return;
+    const QByteArray bytes = m_port.read(ReadChunk);
+    const QPointer<SerialLink> alive(this);
+    if (!bytes.isEmpty())
+        emit bytesReceived(bytes);
+    // What is left waits for a later turn, after the timers, input and painting.
+    if (alive && !m_readPosted && m_port.isOpen() && m_port.bytesAvailable() > 0) {
+        m_readPosted = true;
+        QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
+    }
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error)

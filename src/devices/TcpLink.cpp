@@ -3,10 +3,19 @@
 #include "devices/DevicesLog.h"
 #include "forms/Guard.h"
 
+#include <QPointer>
+#include <QTimer>
+
 TcpLink::TcpLink(QObject* parent) : LinkInterface(parent)
 {
-    connect(&m_socket, &QTcpSocket::readyRead, this,
-            [this] { Guard::run([this] { emit bytesReceived(m_socket.readAll()); }); });
+    m_socket.setReadBufferSize(ReadBufferLimit);
+    // While a read is queued it takes the new bytes too: one read per turn, whatever the source.
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        Guard::run([this] {
+            if (!m_readPosted)
+                readChunk();
+        });
+    });
     connect(&m_socket, &QTcpSocket::connected, this, [this] { Guard::run([this] { emit connected(); }); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] { Guard::run([this] { emit disconnected(); }); });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -44,4 +53,19 @@ void TcpLink::close()
 qint64 TcpLink::write(const QByteArray& data)
 {
     return m_socket.write(data);
+}
+
+void TcpLink::readChunk()
+{
+    m_readPosted = false;
+    const QByteArray bytes = m_socket.read(ReadChunk);
+    const QPointer<TcpLink> alive(this);
+    if (!bytes.isEmpty())
+        emit bytesReceived(bytes);
+    // readyRead comes only for new data: what is left is picked up in a later turn, after
+    // the timers, input and painting that are waiting.
+    if (alive && !m_readPosted && m_socket.bytesAvailable() > 0) {
+        m_readPosted = true;
+        QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
+    }
 }
