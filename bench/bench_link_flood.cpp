@@ -22,7 +22,11 @@ int main(int argc, char** argv)
         bytes += "\x02WE  012345\x03";
     bytes += "\x02" "FIM\x03";
 
-    LoopbackFlooder scale(bytes);
+    const qsizetype sent = bytes.size();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const long rssBefore = ru.ru_maxrss; // the payload itself is in here already
+    LoopbackFlooder scale(std::move(bytes));
     if (!scale.isValid())
         return 1;
     TcpLink link;
@@ -55,11 +59,10 @@ int main(int argc, char** argv)
     screen.start(1);
     link.open();
     const int rc = app.exec();
-    rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("%.1f MiB sent (%.1f hostile, %.1f good readings) in %.0f ms: %lld reads, %lld packets, "
-                "%lld timer ticks, longest stall %.1f ms, peak RSS %ld MiB\n",
-                double(bytes.size()) / (1024 * 1024), hostileMiB, goodMiB, double(clock.nsecsElapsed()) / 1e6,
-                qlonglong(reads), qlonglong(packets), qlonglong(ticks), double(maxGap) / 1e6, ru.ru_maxrss / 1024);
+                "%lld timer ticks, longest stall %.1f ms, peak RSS growth %ld MiB\n",
+                double(sent) / (1024 * 1024), hostileMiB, goodMiB, double(clock.nsecsElapsed()) / 1e6,
+                qlonglong(reads), qlonglong(packets), qlonglong(ticks), double(maxGap) / 1e6, (ru.ru_maxrss - rssBefore) / 1024);
     return rc;
 }

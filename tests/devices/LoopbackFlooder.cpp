@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LoopbackFlooder::LoopbackFlooder(QByteArray bytes) : m_bytes(std::move(bytes))
+LoopbackFlooder::LoopbackFlooder(QByteArray bytes, bool hangUp) : m_bytes(std::move(bytes)), m_hangUp(hangUp)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -57,4 +57,6 @@ void LoopbackFlooder::run()
         if (n > 0)
             m_sent = done += n;
     }
+    if (m_hangUp && done == m_bytes.size())
+        ::shutdown(m_client, SHUT_WR);
 }

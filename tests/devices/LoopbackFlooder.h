@@ -4,10 +4,11 @@
 #include <thread>
 
 // A device on a loopback TCP port that, from a thread of its own, accepts one connection
-// and sends the given bytes as fast as the receiver lets it; the connection then stays open.
+// and sends the given bytes as fast as the receiver lets it; the connection then stays open,
+// or is closed at once when hangUp is set.
 class LoopbackFlooder {
 public:
-    explicit LoopbackFlooder(QByteArray bytes);
+    explicit LoopbackFlooder(QByteArray bytes, bool hangUp = false);
     ~LoopbackFlooder();
     LoopbackFlooder(const LoopbackFlooder&) = delete;
     LoopbackFlooder& operator=(const LoopbackFlooder&) = delete;
@@ -20,6 +21,7 @@ private:
     void run();
 
     QByteArray m_bytes;
+    bool m_hangUp = false;
     int m_listen = -1;
     std::atomic<int> m_client{-1};
     int m_port = 0;

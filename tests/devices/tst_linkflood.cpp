@@ -4,6 +4,7 @@
 #include "devices/SerialLink.h"
 #include "devices/TcpLink.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -92,6 +93,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watch.finished, 120000);
         QVERIFY(scale.allSent());
         checkFlood(watch);
+    }
+
+    // Bytes a scale sent before hanging up are still handed on, though most of them were
+    // still waiting in the system when the connection ended.
+    void tcpScaleHangsUpAfterTheFlood()
+    {
+        LoopbackFlooder scale(flood(), true);
+        QVERIFY(scale.isValid());
+        TcpLink link;
+        link.config().host = QStringLiteral("127.0.0.1");
+        link.config().port = scale.port();
+        FloodWatch watch(link);
+        QSignalSpy gone(&link, &LinkInterface::disconnected);
+        QVERIFY2(link.open(), qPrintable(link.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.finished, 120000);
+        checkFlood(watch);
+        QTRY_COMPARE(gone.count(), 1);
     }
 
     void serialDeviceFlood()
