@@ -8,8 +8,8 @@
 // drops the unfinished packet; a packet longer than the limit is dropped and the framer
 // waits for the next frame (a stop still partly to come does not count toward the limit).
 // Without a stop string a packet is what follows the start in one arrival; with neither,
-// every arrival is a packet. The work per push is linear in what arrives: no byte is
-// searched twice for the same string, however the stream is chunked.
+// every arrival is a packet. The work per push is linear in what arrives, however the
+// stream is chunked: each search resumes where the last one for that string stopped.
 class PacketFramer {
 public:
     void setStart(const QByteArray& s) { m_start = s; reset(); }

@@ -154,8 +154,12 @@ private slots:
             }
             const QByteArrayList expected = whole.push(stream);
             const QByteArrayList got = pushAll(chunked, pieces);
-            QVERIFY2(got == expected, qPrintable(QStringLiteral("run %1, limit %2, pieces %3")
-                                                     .arg(run).arg(max).arg(QString::fromLatin1(pieces.join('|').toHex(' ')))));
+            if (got != expected) {
+                QStringList hex;
+                for (const QByteArray& p : pieces)
+                    hex << QString::fromLatin1(p.toHex());
+                QFAIL(qPrintable(QStringLiteral("run %1, limit %2, pieces %3").arg(run).arg(max).arg(hex.join(u' '))));
+            }
         }
     }
 
