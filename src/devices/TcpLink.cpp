@@ -58,6 +58,8 @@ qint64 TcpLink::write(const QByteArray& data)
 void TcpLink::readChunk()
 {
     m_readPosted = false;
+    if (!m_socket.isOpen())
+        return; // closed since the read was queued
     const QByteArray bytes = m_socket.read(ReadChunk);
     const QPointer<TcpLink> alive(this);
     if (!bytes.isEmpty())
