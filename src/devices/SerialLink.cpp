@@ -93,9 +93,18 @@ void SerialLink::loadSettings(const QString& iniFile)
 
 void SerialLink::onReadyRead()
 {
-    // While a read is queued it takes the new bytes too: one read per turn, whatever the source.
-    if (m_deliver && !m_readPosted)
-        readChunk();
+    if (m_deliver)
+        queueRead();
+}
+
+void SerialLink::queueRead()
+{
+    // Every read goes through the event queue, one at a time, so the timers, input and
+    // painting that are waiting run between two reads whether the bytes are new or left over.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
 }
 
 void SerialLink::readChunk()
@@ -107,11 +116,9 @@ void SerialLink::readChunk()
     const QPointer<SerialLink> alive(this);
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);
-    // What is left waits for a later turn, after the timers, input and painting.
-    if (alive && !m_readPosted && m_port.isOpen() && m_port.bytesAvailable() > 0) {
-        m_readPosted = true;
-        QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
-    }
+    // readyRead comes only for new data: what is left is picked up in a later turn.
+    if (alive && m_port.isOpen() && m_port.bytesAvailable() > 0)
+        queueRead();
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error)

@@ -39,6 +39,7 @@ public:
 private:
     void onReadyRead();
     void readChunk();
+    void queueRead();
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;

@@ -9,13 +9,7 @@
 TcpLink::TcpLink(QObject* parent) : LinkInterface(parent)
 {
     m_socket.setReadBufferSize(ReadBufferLimit);
-    // While a read is queued it takes the new bytes too: one read per turn, whatever the source.
-    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
-        Guard::run([this] {
-            if (!m_readPosted)
-                readChunk();
-        });
-    });
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { Guard::run([this] { queueRead(); }); });
     connect(&m_socket, &QTcpSocket::connected, this, [this] { Guard::run([this] { emit connected(); }); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] { Guard::run([this] { emit disconnected(); }); });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -64,10 +58,17 @@ void TcpLink::readChunk()
     const QPointer<TcpLink> alive(this);
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);
-    // readyRead comes only for new data: what is left is picked up in a later turn, after
-    // the timers, input and painting that are waiting.
-    if (alive && !m_readPosted && m_socket.bytesAvailable() > 0) {
-        m_readPosted = true;
-        QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
-    }
+    // readyRead comes only for new data: what is left is picked up in a later turn.
+    if (alive && m_socket.bytesAvailable() > 0)
+        queueRead();
+}
+
+void TcpLink::queueRead()
+{
+    // Every read goes through the event queue, one at a time, so the timers, input and
+    // painting that are waiting run between two reads whether the bytes are new or left over.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
 }

@@ -30,6 +30,7 @@ public:
 
 private:
     void readChunk();
+    void queueRead();
 
     QTcpSocket m_socket;
     TcpConfiguration m_config;
