@@ -130,4 +130,29 @@ static void BM_PacketSplitter_signal(benchmark::State& state)
 }
 BENCHMARK(BM_PacketSplitter_signal);
 
+// Hostile input in one arrival of 1 MiB: (0) nothing but start bytes, (1) start...ETX frames
+// that never meet the configured CR LF stop. Time per iteration is the cost per MiB.
+static void BM_PacketFramer_hostile(benchmark::State& state)
+{
+    const qsizetype mib = 1024 * 1024;
+    QByteArray stream;
+    if (state.range(0) == 0) {
+        stream = QByteArray(mib, '\x02');
+    } else {
+        while (stream.size() < mib)
+            stream += "\x02WE  012345\x03";
+        stream.truncate(mib);
+    }
+    qint64 packets = 0;
+    for (auto _ : state) {
+        PacketFramer f;
+        f.setStart("\x02");
+        f.setStop(state.range(0) == 0 ? QByteArray("\x03") : QByteArray("\r\n"));
+        packets += f.push(stream).size();
+    }
+    benchmark::DoNotOptimize(packets);
+    state.SetBytesProcessed(qint64(state.iterations()) * stream.size());
+}
+BENCHMARK(BM_PacketFramer_hostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

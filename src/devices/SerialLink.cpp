@@ -4,10 +4,13 @@
 #include "devices/PortNameMap.h"
 #include "forms/Guard.h"
 
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 SerialLink::SerialLink(QObject* parent) : LinkInterface(parent)
 {
+    m_port.setReadBufferSize(ReadBufferLimit);
     connect(&m_port, &QSerialPort::readyRead, this, [this] { Guard::run([this] { onReadyRead(); }); });
     connect(&m_port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { Guard::run([this, e] { onError(e); }); });
@@ -91,7 +94,31 @@ void SerialLink::loadSettings(const QString& iniFile)
 void SerialLink::onReadyRead()
 {
     if (m_deliver)
-        emit bytesReceived(m_port.readAll());
+        queueRead();
+}
+
+void SerialLink::queueRead()
+{
+    // Every read goes through the event queue, one at a time, so the timers, input and
+    // painting that are waiting run between two reads whether the bytes are new or left over.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
+}
+
+void SerialLink::readChunk()
+{
+    m_readPosted = false;
+    if (!m_deliver || !m_port.isOpen())
+        return;
+    const QByteArray bytes = m_port.read(ReadChunk);
+    const QPointer<SerialLink> alive(this);
+    if (!bytes.isEmpty())
+        emit bytesReceived(bytes);
+    // readyRead comes only for new data: what is left is picked up in a later turn.
+    if (alive && m_port.isOpen() && m_port.bytesAvailable() > 0)
+        queueRead();
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error)

@@ -27,15 +27,24 @@ public:
     // handing them to bytesReceived (port probing).
     QByteArray readWaiting(qint64 maxSize, int waitMs);
 
+    // Most bytes one event-loop turn hands to bytesReceived, and most held here before the
+    // port is left to its own input buffer: a flooding device costs readings, never the screen.
+    static constexpr qint64 ReadChunk = 16 * 1024;
+    static constexpr qint64 ReadBufferLimit = 4 * ReadChunk;
+    qint64 bytesPending() const { return m_port.bytesAvailable(); }
+
     bool storeSettings(const QString& iniFile) const;
     void loadSettings(const QString& iniFile);
 
 private:
     void onReadyRead();
+    void readChunk();
+    void queueRead();
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
     SerialConfiguration m_config;
     QString m_error;
     bool m_deliver = true;
+    bool m_readPosted = false;
 };

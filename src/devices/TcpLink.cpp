@@ -3,10 +3,13 @@
 #include "devices/DevicesLog.h"
 #include "forms/Guard.h"
 
+#include <QPointer>
+#include <QTimer>
+
 TcpLink::TcpLink(QObject* parent) : LinkInterface(parent)
 {
-    connect(&m_socket, &QTcpSocket::readyRead, this,
-            [this] { Guard::run([this] { emit bytesReceived(m_socket.readAll()); }); });
+    m_socket.setReadBufferSize(ReadBufferLimit);
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { Guard::run([this] { queueRead(); }); });
     connect(&m_socket, &QTcpSocket::connected, this, [this] { Guard::run([this] { emit connected(); }); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] { Guard::run([this] { emit disconnected(); }); });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -44,4 +47,28 @@ void TcpLink::close()
 qint64 TcpLink::write(const QByteArray& data)
 {
     return m_socket.write(data);
+}
+
+void TcpLink::readChunk()
+{
+    m_readPosted = false;
+    if (!m_socket.isOpen())
+        return; // closed since the read was queued
+    const QByteArray bytes = m_socket.read(ReadChunk);
+    const QPointer<TcpLink> alive(this);
+    if (!bytes.isEmpty())
+        emit bytesReceived(bytes);
+    // readyRead comes only for new data: what is left is picked up in a later turn.
+    if (alive && m_socket.bytesAvailable() > 0)
+        queueRead();
+}
+
+void TcpLink::queueRead()
+{
+    // Every read goes through the event queue, one at a time, so the timers, input and
+    // painting that are waiting run between two reads whether the bytes are new or left over.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    QTimer::singleShot(0, this, [this] { Guard::run([this] { readChunk(); }); });
 }

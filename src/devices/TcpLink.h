@@ -21,8 +21,19 @@ public:
     qint64 write(const QByteArray& data) override;
     QString errorString() const override { return m_error; }
 
+    // Most bytes one event-loop turn hands to bytesReceived; the rest follows in later turns,
+    // so a flooding scale costs readings, never the screen.
+    static constexpr qint64 ReadChunk = 16 * 1024;
+    // Most received bytes held here; beyond it TCP makes the scale wait.
+    static constexpr qint64 ReadBufferLimit = 4 * ReadChunk;
+    qint64 bytesPending() const { return m_socket.bytesAvailable(); }
+
 private:
+    void readChunk();
+    void queueRead();
+
     QTcpSocket m_socket;
     TcpConfiguration m_config;
     QString m_error;
+    bool m_readPosted = false;
 };

@@ -29,6 +29,20 @@ private:
     size_t m_i = 0;
 };
 
+// Start and stop strings that can overlap make the packets depend on where the stream is cut
+// (which occurrence wins is decided per arrival); devices never use such pairs.
+bool overlapping(const QByteArray& a, const QByteArray& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a.contains(b) || b.contains(a))
+        return true;
+    for (qsizetype k = 1; k < std::min(a.size(), b.size()); ++k)
+        if (a.endsWith(b.first(k)) || b.endsWith(a.first(k)))
+            return true;
+    return false;
+}
+
 void configure(TBalanca& b, Input& in)
 {
     b.setPosicaoCaracterEstabilizacao(in.small(-2, 40));
@@ -59,8 +73,13 @@ bool fuzzDevicesOnce(const uint8_t* data, size_t size)
     const qsizetype max = 1 + in.byte() % 64;
     f.setMaxPacketSize(max);
     const qsizetype n = b.TamanhoBuffer() != 0 ? b.TamanhoBuffer() : 25;
-    const qsizetype framerBound = std::max({max, f.start().size(), f.stop().size()});
+    // A stop string still partly to come is held beyond the packet limit.
+    const qsizetype framerBound = std::max({max + std::max<qsizetype>(0, f.stop().size() - 1), f.start().size(),
+                                            f.stop().size()});
     const qsizetype packetBound = max + (f.start().size() + f.stop().size());
+    PacketFramer whole = f;
+    QByteArray stream;
+    QList<QByteArray> packets;
 
     while (!in.done()) {
         const QByteArray chunk = in.bytes(1 + in.byte() % 48);
@@ -73,7 +92,10 @@ bool fuzzDevicesOnce(const uint8_t* data, size_t size)
             qWarning("reading buffer %lld past its bound", qlonglong(b.tamanhoStringSerial()));
             return false;
         }
-        for (const QByteArray& p : f.push(chunk)) {
+        stream += chunk;
+        const QList<QByteArray> got = f.push(chunk);
+        packets += got;
+        for (const QByteArray& p : got) {
             if (p.size() > packetBound) {
                 qWarning("packet of %lld bytes, limit %lld", qlonglong(p.size()), qlonglong(packetBound));
                 return false;
@@ -85,6 +107,11 @@ bool fuzzDevicesOnce(const uint8_t* data, size_t size)
                      qlonglong(framerBound), qlonglong(f.start().size()), qlonglong(f.stop().size()));
             return false;
         }
+    }
+    if (!f.stop().isEmpty() && !overlapping(f.start(), f.stop()) && whole.push(stream) != packets) {
+        qWarning("packets depend on the chunking (start %s, stop %s, limit %lld)", f.start().toHex().constData(),
+                 f.stop().toHex().constData(), qlonglong(max));
+        return false;
     }
     return true;
 }

@@ -75,6 +75,27 @@ void PtyPair::startRepeating(const QByteArray& bytes, int intervalMs)
     });
 }
 
+void PtyPair::startSending(const QByteArray& bytes)
+{
+    stopRepeating();
+    m_running = true;
+    m_sendDone = false;
+    m_thread = std::thread([this, bytes] {
+        qsizetype done = 0;
+        while (m_running && done < bytes.size()) {
+            pollfd p{m_master, POLLOUT, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+            if (n > 0)
+                done += n;
+        }
+        m_sendDone = done == bytes.size();
+    });
+}
+
 void PtyPair::stopRepeating()
 {
     m_running = false;

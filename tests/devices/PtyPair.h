@@ -23,10 +23,14 @@ public:
     // blocks the test's thread while it waits for input still gets some.
     void startRepeating(const QByteArray& bytes, int intervalMs);
     void stopRepeating();
+    // Sends the bytes once from a thread of its own, as fast as the reader takes them.
+    void startSending(const QByteArray& bytes);
+    bool allSent() const { return m_sendDone; }
 
 private:
     int m_master = -1;
     QString m_slavePath;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_sendDone{false};
 };

@@ -4,6 +4,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialLink.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +62,14 @@ private slots:
         QTest::newRow("overlong without a start: skip to the next stop")
             << QByteArray() << QByteArray("\n") << false << 4 << QByteArrayList{"aaaaaaaa", "aa\nok\n"}
             << QByteArrayList{"ok"};
+        QTest::newRow("a stop split at the size limit")
+            << QByteArray() << QByteArray("\r\n") << false << 4 << QByteArrayList{"AAAA\r", "\n"} << QByteArrayList{"AAAA"};
+        QTest::newRow("a stop split at the size limit, after a start")
+            << stx << QByteArray("\r\n") << false << 4 << QByteArrayList{"\x02" "AAAA\r", "\nx\x02" "B\r", "\n"}
+            << QByteArrayList{"AAAA", "B"};
+        QTest::newRow("one byte past the limit before a split stop")
+            << QByteArray() << QByteArray("\r\n") << false << 4 << QByteArrayList{"AAAAA\r", "\nok\r\n"}
+            << QByteArrayList{"ok"};
         QTest::newRow("no stop: what follows the start in one arrival")
             << stx << QByteArray() << false << 64 << QByteArrayList{"\x02" "ab\x02" "cd", "ef"} << QByteArrayList{"ab", "cd"};
         QTest::newRow("neither: every arrival") << QByteArray() << QByteArray() << false << 64 << QByteArrayList{"ab", "cd"}
@@ -94,6 +103,63 @@ private slots:
             for (int i = 0; i < stream.size(); i += size)
                 got += f.push(stream.mid(i, size));
             QVERIFY2(got == expected, qPrintable(QStringLiteral("chunk size %1").arg(size)));
+        }
+    }
+
+    void wholeOrChunkedGivesTheSamePackets_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::newRow("STX ETX") << QByteArray("\x02") << QByteArray("\x03");
+        QTest::newRow("STX CR LF") << QByteArray("\x02") << QByteArray("\r\n");
+        QTest::newRow("## CR LF") << QByteArray("##") << QByteArray("\r\n");
+        QTest::newRow("no start, CR LF") << QByteArray() << QByteArray("\r\n");
+        QTest::newRow("no start, three-byte stop") << QByteArray() << QByteArray("END");
+    }
+
+    // Random streams made of the start, the stop, bodies right at the size limit and loose
+    // bytes of both strings, fed once whole and once in random pieces. Seeded, so a failure repeats.
+    void wholeOrChunkedGivesTheSamePackets()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, stop);
+        QRandomGenerator rng(20261216);
+        const QByteArray loose = "A1" + start + stop;
+        for (int run = 0; run < 4000; ++run) {
+            const int max = rng.bounded(1, 9);
+            QByteArray stream;
+            while (stream.size() < 120) {
+                switch (rng.bounded(5)) {
+                case 0: stream += start; break;
+                case 1: stream += stop; break;
+                case 2: stream += QByteArray(max + rng.bounded(-1, 2), 'x') + stop; break;
+                default: stream += loose.at(rng.bounded(loose.size()));
+                }
+            }
+            const bool include = rng.bounded(2);
+            auto framer = [&] {
+                PacketFramer f;
+                f.setStart(start);
+                f.setStop(stop);
+                f.setIncludeStrings(include);
+                f.setMaxPacketSize(max);
+                return f;
+            };
+            PacketFramer whole = framer(), chunked = framer();
+            QByteArrayList pieces;
+            for (qsizetype i = 0; i < stream.size();) {
+                const int n = rng.bounded(1, 7);
+                pieces << stream.mid(i, n);
+                i += n;
+            }
+            const QByteArrayList expected = whole.push(stream);
+            const QByteArrayList got = pushAll(chunked, pieces);
+            if (got != expected) {
+                QStringList hex;
+                for (const QByteArray& p : pieces)
+                    hex << QString::fromLatin1(p.toHex());
+                QFAIL(qPrintable(QStringLiteral("run %1, limit %2, pieces %3").arg(run).arg(max).arg(hex.join(u' '))));
+            }
         }
     }
 
