@@ -625,7 +625,7 @@ private slots:
         });
         lista.b_detalheClick();
         TF_PesagemDesossa::setAbreEstacao(anterior);
-        QCOMPARE(tela.shown, QStringList{QStringLiteral("F_PesagemDesossaDetalhe")});
+        QCOMPARE(tela.shown, QStringList{QStringLiteral("TF_PesagemDesossaDetalhe")});
         QCOMPARE(tela.leftOpen, 0);
         QVERIFY(viuPeso);
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
