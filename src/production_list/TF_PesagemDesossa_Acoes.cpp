@@ -2,6 +2,7 @@
 #include "production_list/TF_PesagemDesossa.h"
 #include "db/Database.h"
 #include "db/DbRoutines.h"
+#include "db/TransactionScope.h"
 #include "forms/MessageService.h"
 #include "production_list/EstacaoProvisoria.h"
 #include "production_list/ListaRegras.h"
@@ -104,29 +105,20 @@ void TF_PesagemDesossa::B_EncerraClick()
         return;
     }
     // The log row and the close stand or fall together.
-    Database& db = Q_GravaLogEncerramento.database();
-    const bool propria = !db.inTransaction();
-    db.startTransaction();
-    try {
-        Q_GravaLogEncerramento.setSql(QString::fromUtf8(ListaSql::GravaLogEncerramento));
-        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_PESAGEM_DESOSSA"), 0);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
-        Q_GravaLogEncerramento.setParam(QStringLiteral("USERNAME"), UsuarioBanco());
-        Q_GravaLogEncerramento.setParam(QStringLiteral("DESCRICAO"), log);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("LIBERACAO"), 0);
-        Q_GravaLogEncerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
-        Q_GravaLogEncerramento.execSql();
-        Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
-        Q_Encerramento.setParam(QStringLiteral("SITUACAO"), QStringLiteral("A"));
-        Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
-        Q_Encerramento.execSql();
-        if (propria)
-            db.commit();
-    } catch (...) {
-        if (propria)
-            db.rollback();
-        throw;
-    }
+    TransactionScope transacao(Q_GravaLogEncerramento.database());
+    Q_GravaLogEncerramento.setSql(QString::fromUtf8(ListaSql::GravaLogEncerramento));
+    Q_GravaLogEncerramento.setParam(QStringLiteral("ID_PESAGEM_DESOSSA"), 0);
+    Q_GravaLogEncerramento.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
+    Q_GravaLogEncerramento.setParam(QStringLiteral("USERNAME"), UsuarioBanco());
+    Q_GravaLogEncerramento.setParam(QStringLiteral("DESCRICAO"), log);
+    Q_GravaLogEncerramento.setParam(QStringLiteral("LIBERACAO"), 0);
+    Q_GravaLogEncerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+    Q_GravaLogEncerramento.execSql();
+    Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
+    Q_Encerramento.setParam(QStringLiteral("SITUACAO"), QStringLiteral("A"));
+    Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+    Q_Encerramento.execSql();
+    transacao.commit();
 }
 
 bool TF_PesagemDesossa::verificarSituacaoOrdem()
@@ -164,7 +156,8 @@ void TF_PesagemDesossa::finalizarEntradaProducao()
     Query q;
     q.setSql(QString::fromUtf8(ListaSql::FinalizarEntradaProducao));
     q.setParam(QStringLiteral("p_id_tabela_pcp"), Q_PesagemDesossa.field(QStringLiteral("ID_TABELA_PCP")).value());
-    q.setParam(QStringLiteral("p_motivo_parada"), tr("Produção Finalizada"));
+    // Stored data, not a screen text: the same words whatever the terminal's language.
+    q.setParam(QStringLiteral("p_motivo_parada"), QStringLiteral("Produção Finalizada"));
     q.open();
     // the server block commits its own work
     if (q.database().inTransaction())

@@ -8,11 +8,13 @@
 
 namespace {
 // Options of the main session that must not reach the login session: the credentials are the
-// typed ones, and a service or password file could otherwise supply a stored password.
+// typed ones, a service or password file could otherwise supply a stored password, and the
+// main session's client certificate would prove the terminal, not the supervisor.
 bool opcaoExcluida(const char* key)
 {
     static const char* const excluded[] = {"user", "password", "passfile", "service", "dbname", "host",
-                                           "hostaddr", "port", "application_name", "fallback_application_name"};
+                                           "hostaddr", "port", "application_name", "fallback_application_name",
+                                           "sslcert", "sslkey", "sslpassword"};
     for (const char* e : excluded) {
         if (qstrcmp(key, e) == 0)
             return true;
@@ -21,13 +23,8 @@ bool opcaoExcluida(const char* key)
 }
 }
 
-bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QString& senha)
+ConnectionOptions OpcoesSessaoLiberacao(PGconn* principal, const QString& usuario, const QString& senha)
 {
-    // libpq falls back to the password file and PGPASSWORD when no password is given: an empty
-    // password would let a stored one prove somebody else.
-    if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
-        return false;
-
     ConnectionOptions options;
     if (PQconninfoOption* opts = PQconninfo(principal)) {
         for (PQconninfoOption* o = opts; o->keyword; ++o) {
@@ -46,9 +43,21 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
     options.emplace_back("application_name", "pesagem_liberacao");
     if (std::none_of(options.begin(), options.end(), [](const auto& o) { return o.first == "connect_timeout"; }))
         options.emplace_back("connect_timeout", "10");
+    return options;
+}
 
+bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QString& senha)
+{
+    // libpq falls back to the password file and PGPASSWORD when no password is given: an empty
+    // password would let a stored one prove somebody else.
+    if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
+        return false;
+
+    ConnectionOptions options = OpcoesSessaoLiberacao(principal, usuario, senha);
     PGconn* login = connectWithOptions(options, false);
-    const bool ok = login && PQstatus(login) == CONNECTION_OK;
+    // A session the server let in without asking for the password (trust, peer, ident, a
+    // certificate) proves nothing about the typed password.
+    const bool ok = login && PQstatus(login) == CONNECTION_OK && PQconnectionUsedPassword(login);
     PQfinish(login);
     for (auto& [key, value] : options) {
         if (key == "password")
