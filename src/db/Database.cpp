@@ -77,15 +77,6 @@ void Database::detachHandle()
     }
 }
 
-void Database::forgetHandle()
-{
-    if (isAttached()) {
-        emit closing();
-        m_prepared.clear();
-        m_conn = nullptr;
-    }
-}
-
 QString Database::param(const QString& name) const
 {
     const QString prefix = name.toUpper() + u'=';

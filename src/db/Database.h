@@ -34,8 +34,6 @@ public:
     // Host hand-over: attaching runs no after-connect set-up.
     void attachHandle(PGconn* handle);
     void detachHandle();
-    // Lets go of a host handle without a statement on it: the host may already have closed it.
-    void forgetHandle();
     // Takes an already open session as its own (closed with the connection); no set-up runs.
     void adoptHandle(PGconn* handle);
     bool isAttached() const { return m_conn && !m_owned; }

@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/NamedParams.h"
+#include "db/PgDateText.h"
 
 #include <libpq-fe.h>
 #include <charconv>
@@ -47,6 +48,11 @@ QByteArray sqlText(const QVariant& v)
     default:
         return v.toString().toUtf8();
     }
+}
+
+QVariant decodePgValue(const char* text, int length, unsigned int typeOid)
+{
+    return decodePgValue(text, length, typeOid, PgDateStyle{});
 }
 
 QVariant decodePgValue(const char* text, int length, unsigned int typeOid, const PgDateStyle& dateStyle)

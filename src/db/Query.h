@@ -10,7 +10,6 @@
 #include <QVector>
 
 #include "db/NamedParams.h"
-#include "db/PgDateText.h"
 
 class Database;
 class Query;
@@ -131,8 +130,7 @@ private:
     int m_rowsAffected = 0;
 };
 
-// Text form of a value as the database reads it (ISO dates, '.' decimals, the shortest
-// text of a floating-point number that reads back as the same value).
+// Text form of a value as the database reads it (ISO dates, '.' decimals).
 QByteArray sqlText(const QVariant& v);
-// Decodes a libpq text-format value of the given type; dates as the session's style writes them.
-QVariant decodePgValue(const char* text, int length, unsigned int typeOid, const PgDateStyle& dateStyle = {});
+// Decodes a libpq text-format value of the given type.
+QVariant decodePgValue(const char* text, int length, unsigned int typeOid);

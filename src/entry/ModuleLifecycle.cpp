@@ -96,8 +96,6 @@ void dbSync(void* handle)
     create();
     installErrorHandler();
     Database& db = objects().DataModule_Library->Database1();
-    if (db.isAttached() && db.handle() != handle)
-        db.forgetHandle(); // a hand-over of another session: the old one may be gone
     db.close();
     db.attachHandle(static_cast<PGconn*>(handle));
     const QString lines = objects().DataModule_Library->LeParametrosSessao();

@@ -28,8 +28,7 @@ void release();
 void dbSync(void* handle);
 void exPesagemDesossa(bool modal);
 
-// True when the clocks differ by no more than three hours (exactly three passes); false when
-// either time is invalid.
+// True when the clocks differ by no more than three hours (exactly three passes).
 bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local);
 
 // Clocks used by the modal check; tests replace them.
