@@ -11,7 +11,9 @@ function(_pesagem_no_stray_arguments what)
 endfunction()
 
 # Precompiled Qt and standard headers, built once per kind of code and reused by every library
-# (-fPIC) and every test (-fPIE): GCC refuses a header built with the other setting.
+# (-fPIC) and every test (-fPIE): GCC refuses a header built with the other setting. QtTest
+# stays out, and the tests' header is built without QtTest's definitions: GCC refuses a header
+# made while QT_TESTCASE_BUILDDIR, which Qt sets to each test's own folder, had another value.
 set(PESAGEM_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QDateTime> <QHash> <QList> <QMap> <QObject> <QPointer> <QTimer>
   <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QToolButton> <QComboBox> <QCheckBox>
@@ -28,8 +30,8 @@ function(_pesagem_pch_hosts)
   target_link_libraries(pd_pch_lib PRIVATE Qt6::Widgets)
   target_precompile_headers(pd_pch_lib PRIVATE ${PESAGEM_PCH_HEADERS})
   add_executable(pd_pch_test ${dir}/pch_test.cpp)
-  target_link_libraries(pd_pch_test PRIVATE Qt6::Widgets Qt6::Test)
-  target_precompile_headers(pd_pch_test PRIVATE ${PESAGEM_PCH_HEADERS} <QtTest>)
+  target_link_libraries(pd_pch_test PRIVATE Qt6::Widgets)
+  target_precompile_headers(pd_pch_test PRIVATE ${PESAGEM_PCH_HEADERS})
 endfunction()
 
 function(_pesagem_use_pch target kind)
