@@ -3,7 +3,9 @@
 #include "db/ModuleSettings.h"
 #include "devices/PacketFramer.h"
 #include "devices/PacketSplitter.h"
+#include "devices/ConfiguraBalanca.h"
 #include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
 
 #include <QVariant>
 #include <benchmark/benchmark.h>
@@ -20,37 +22,45 @@ QList<Case> mix()
     QList<Case> cases;
     {
         Case c; // stability character, fixed positions
-        c.reader.setPosicaoCaracterEstabilizacao(2);
-        c.reader.setCaracterPesoEstavel(QStringLiteral("E"));
-        c.reader.setPosicaoInicioPeso(5);
-        c.reader.setTamanhoPeso(6);
-        c.reader.setCasasDecimaisPeso(3);
-        c.reader.setUtilizaEstabilizacaoBalanca(1);
+        TParametrizacaoPeriferico p;
+        p.PosicoesInicioEstab = 2;
+        p.CaracterEstab = QStringLiteral("E");
+        p.PosicoesInicioPeso = 5;
+        p.TamanhoString = 6;
+        p.NumeroDecimais = 3;
+        p.UtilizaEstabilizacaoBalanca = 1;
+        ConfiguraBalanca(c.reader, p);
         c.readings = {QStringLiteral("WI  011987"), QStringLiteral("WE  012345"), QStringLiteral("\r\nWE  01.345")};
         cases << c;
     }
     {
         Case c; // repeated readings
-        c.reader.setPosicaoInicioPeso(5);
-        c.reader.setTamanhoPeso(6);
-        c.reader.setCasasDecimaisPeso(3);
-        c.reader.setQuantidadeVerificacoesPeso(3);
+        TParametrizacaoPeriferico p;
+        p.PosicoesInicioPeso = 5;
+        p.TamanhoString = 6;
+        p.NumeroDecimais = 3;
+        p.UtilizaEstabilizacaoBalanca = 0;
+        p.QuantidadeVerificacaoPeso = 3;
+        ConfiguraBalanca(c.reader, p);
         c.readings = {QStringLiteral("W   012345"), QStringLiteral("W   012345"), QStringLiteral("W   0-2345")};
         cases << c;
     }
     {
-        Case c; // bracketed protocol
+        Case c; // bracketed protocol: the reader's own switch on top of the record
+        ConfiguraBalanca(c.reader, TParametrizacaoPeriferico{});
         c.reader.setProtocoloCapturaPeso(2);
-        c.reader.setUtilizaEstabilizacaoBalanca(1);
         c.readings = {QStringLiteral("[U12.300]"), QStringLiteral("[12.345]"), QStringLiteral("[12.345]\r\n")};
         cases << c;
     }
     {
         Case c; // sequence numbers
+        TParametrizacaoPeriferico p;
+        p.TamanhoString = 6;
+        p.NumeroDecimais = 3;
+        p.UtilizaEstabilizacaoBalanca = 0;
+        ConfiguraBalanca(c.reader, p);
         c.reader.setFormaEnvioPeso(1);
         c.reader.setPosicaoInicioIndicadorPesagem(1);
-        c.reader.setTamanhoPeso(6);
-        c.reader.setCasasDecimaisPeso(3);
         c.readings = {QStringLiteral("0041 012345"), QStringLiteral("0041 012345"), QStringLiteral("0042 000000")};
         cases << c;
     }

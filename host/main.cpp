@@ -1,6 +1,7 @@
 // pesagem-host: the demo and test host. Opens a database session, leaves the session
 // parameter rows, loads the module and calls its three entry points in order.
 #include "HostOptions.h"
+#include "HostSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,25 +21,6 @@ int fail(const QString& line)
 {
     std::fprintf(stderr, "pesagem-host: %s\n", qPrintable(line));
     return 1;
-}
-
-bool writeSessionRows(PGconn* conn, const HostOptions& o, QString& error)
-{
-    const QByteArray lang = QByteArray::number(o.language);
-    const QByteArray company = QByteArray::number(o.company);
-    const char* sql = "insert into korva.korva_session (name, c_value, n_value) values ($1, $2, $3)";
-    const QList<QList<QByteArray>> rows = {{"*BDE*LANGUAGE", lang, "1"}, {"*BDE*DEFAULT COMPANY", company, "2"}};
-    for (const auto& r : rows) {
-        const char* values[3] = {r[0].constData(), r[1].constData(), r[2].constData()};
-        PGresult* res = PQexecParams(conn, sql, 3, nullptr, values, nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
-        if (!ok)
-            error = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
-        PQclear(res);
-        if (!ok)
-            return false;
-    }
-    return true;
 }
 
 // Headless runs: save the module's window once it is up, then close it.
@@ -83,9 +65,9 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("cannot connect to the database: ") + msg);
     }
     PQsetClientEncoding(conn, "UTF8");
-    if (!writeSessionRows(conn, o, error)) {
+    if (!prepareHostSession(conn, o, error)) {
         PQfinish(conn);
-        return fail(QStringLiteral("cannot write the session parameters: ") + error);
+        return fail(QStringLiteral("cannot prepare the session: ") + error);
     }
 
     void* lib = dlopen(o.library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-serialport-dev qt6-multimedia-dev
-  libgl-dev libxlsxwriter-dev libcups2-dev libpq-dev libbenchmark-dev
+  libgl-dev libxlsxwriter-dev libcups2-dev libpq-dev libbenchmark-dev zlib1g-dev
   cups-daemon
   postgresql postgresql-client
   qt6-translations-l10n

@@ -195,8 +195,17 @@ void Database::reconnect()
 
 void Database::dropPrepared()
 {
-    // Statements prepared on a host's session stay valid there; forgetting them only costs
-    // a prepare with a fresh name next time.
+    // An own session takes its statements with it; the host's session lives on, so what the
+    // module prepared there is released before the module lets go of it.
+    if (m_conn && !m_owned && PQstatus(m_conn) == CONNECTION_OK
+        && PQtransactionStatus(m_conn) != PQTRANS_INERROR) {
+        for (const QByteArray& name : std::as_const(m_prepared)) {
+            PGresult* r = PQexec(m_conn, ("DEALLOCATE " + name).constData());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                qCWarning(lcDb) << "could not release" << name << PQresultErrorMessage(r);
+            PQclear(r);
+        }
+    }
     m_prepared.clear();
 }
 

@@ -163,15 +163,28 @@ void LimpaClausulaIn(int chave)
 void InsereClausulaIn(int chave, const QVariant& valor)
 {
     QString coluna;
+    QString texto;
     switch (valor.typeId()) {
+    // Ids come from bigint columns as 64-bit integers: numbers like any other.
     case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Int:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
     case QMetaType::Char:
     case QMetaType::SChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        texto = QString::number(valor.toLongLong()); // a char is a number here, not a letter
+        break;
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        texto = QString::number(valor.toULongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
         coluna = QStringLiteral("NUMERO ) ");
         break;
     case QMetaType::QDate:
@@ -182,16 +195,18 @@ void InsereClausulaIn(int chave, const QVariant& valor)
     case QMetaType::QByteArray:
         coluna = QStringLiteral("CARACTER ) ");
         break;
-    default: // null, boolean, 64-bit integers and the rest
+    default: // null, boolean and the rest
         throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
     }
+    if (texto.isNull())
+        texto = QString::fromUtf8(sqlText(valor));
     Query q;
     q.addSql(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "));
     q.addSql(coluna);
     q.addSql(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     q.setParam(QStringLiteral("CHAVE"), chave);
     // Text form; the server converts it to the column's type.
-    q.setParam(QStringLiteral("DADOS"), QString::fromUtf8(sqlText(valor)));
+    q.setParam(QStringLiteral("DADOS"), texto);
     q.execSql();
 }
 

@@ -2,9 +2,10 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/NamedParams.h"
+#include "db/PgDateText.h"
 
-#include <QRegularExpression>
 #include <libpq-fe.h>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,16 @@ enum : unsigned int {
 };
 
 bool isBinary(const QVariant& v) { return v.typeId() == QMetaType::QByteArray; }
+
+// The shortest text that reads back as the same value: 1.234 travels as "1.234", so it
+// equals a numeric 1.234 on the server and an unscaled numeric column stores no noise.
+template <typename T>
+QByteArray shortestText(T value)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return QByteArray(buf, r.ptr - buf);
+}
 }
 
 QByteArray sqlText(const QVariant& v)
@@ -23,8 +34,9 @@ QByteArray sqlText(const QVariant& v)
     case QMetaType::Bool:
         return v.toBool() ? "true" : "false";
     case QMetaType::Double:
+        return shortestText(v.toDouble());
     case QMetaType::Float:
-        return QByteArray::number(v.toDouble(), 'g', 17);
+        return shortestText(v.toFloat());
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     case QMetaType::QDate:
@@ -39,6 +51,11 @@ QByteArray sqlText(const QVariant& v)
 }
 
 QVariant decodePgValue(const char* text, int length, unsigned int typeOid)
+{
+    return decodePgValue(text, length, typeOid, PgDateStyle{});
+}
+
+QVariant decodePgValue(const char* text, int length, unsigned int typeOid, const PgDateStyle& dateStyle)
 {
     const QByteArray raw = QByteArray::fromRawData(text, length);
     switch (typeOid) {
@@ -55,17 +72,12 @@ QVariant decodePgValue(const char* text, int length, unsigned int typeOid)
     case NumericOid:
         return raw.toDouble();
     case DateOid:
-        return QDate::fromString(QString::fromLatin1(raw), Qt::ISODate);
+        return parsePgDate(raw, dateStyle);
     case TimestampOid:
-    case TimestampTzOid: {
-        QString s = QString::fromLatin1(raw);
-        static const QRegularExpression zone(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$"));
-        if (typeOid == TimestampTzOid) // drop the zone; the module works in local time
-            s = s.left(s.lastIndexOf(zone));
-        return QDateTime::fromString(s, Qt::ISODateWithMs);
-    }
+    case TimestampTzOid:
+        return parsePgTimestamp(raw, dateStyle);
     case TimeOid:
-        return QTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
+        return parsePgTime(raw);
     case ByteaOid: {
         size_t len = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &len);
@@ -174,11 +186,13 @@ void Query::run(bool expectRows)
             m_types << PQftype(res, c);
         }
         m_rows.reserve(rows);
+        // The host's session may write dates in any style; read them as it says it does.
+        const PgDateStyle style = PgDateStyle::fromParameterStatus(PQparameterStatus(conn, "DateStyle"));
         for (int r = 0; r < rows; ++r) {
             QVector<QVariant> row(cols);
             for (int c = 0; c < cols; ++c) {
                 if (!PQgetisnull(res, r, c))
-                    row[c] = decodePgValue(PQgetvalue(res, r, c), PQgetlength(res, r, c), m_types[c]);
+                    row[c] = decodePgValue(PQgetvalue(res, r, c), PQgetlength(res, r, c), m_types[c], style);
             }
             m_rows << std::move(row);
         }

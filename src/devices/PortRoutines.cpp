@@ -1,7 +1,7 @@
 #include "devices/PortRoutines.h"
 
 #include "db/Query.h"
-#include "db/TextRoutines.h"
+#include "devices/PastaConfiguracao.h"
 #include "devices/DevicesLog.h"
 #include "devices/PacketSplitter.h"
 #include "devices/PortNameMap.h"
@@ -73,7 +73,7 @@ void abreBalancaRede(TcpLink& socket, const TParametrizacaoPeriferico& p)
 
 bool AbrePortaBalanca(LinkInterface& dispositivo, const TParametrizacaoPeriferico& p)
 {
-    const QString pasta = PastaTrabalho();
+    const QString pasta = PastaConfiguracaoPorta();
     FechaPorta(dispositivo);
     if (auto* serial = qobject_cast<SerialLink*>(&dispositivo))
         return abreBalancaSerial(*serial, p, pasta);
@@ -87,7 +87,7 @@ bool AbrePortaBalanca(LinkInterface& dispositivo, const TParametrizacaoPeriferic
 
 bool AbrePortaLeitor(LinkInterface& porta, PacketSplitter& pacote, const TParametrizacaoPeriferico& p)
 {
-    const QString pasta = PastaTrabalho();
+    const QString pasta = PastaConfiguracaoPorta();
     FechaPorta(porta);
     auto* serial = qobject_cast<SerialLink*>(&porta);
     if (!serial) {
@@ -129,7 +129,7 @@ void FechaPorta(LinkInterface& dispositivo)
 
 void GravaConfiguracaoPorta(SerialLink& porta, const QString& pasta, const QString& arquivo)
 {
-    const QString dir = pasta.trimmed().isEmpty() ? PastaTrabalho() : pasta;
+    const QString dir = pasta.trimmed().isEmpty() ? PastaConfiguracaoPorta() : pasta;
     try {
         porta.storeSettings(QDir(dir).filePath(arquivo));
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "entry/ModuleLifecycle.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/DbRoutines.h"
 #include "db/ModuleSettings.h"
 #include "entry/ModuleForms.h"
@@ -91,6 +92,9 @@ void release()
 
 void dbSync(void* handle)
 {
+    // Without the host's session the module would quietly open one of its own.
+    if (!handle)
+        throw ModuleError(QStringLiteral("DBSync: o handle da sessão do banco de dados é nulo."));
     create();
     installErrorHandler();
     Database& db = objects().DataModule_Library->Database1();
@@ -106,6 +110,9 @@ void dbSync(void* handle)
 
 bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local)
 {
+    // A time that could not be read proves nothing: it must not pass as a zero difference.
+    if (!servidor.isValid() || !local.isValid())
+        return false;
     constexpr qint64 tresHorasMs = 3 * 3600 * 1000;
     return qAbs(servidor.msecsTo(local)) <= tresHorasMs;
 }

@@ -1,4 +1,5 @@
 #include "forms/UpdateSql.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 void UpdateSql::apply(Query& registro, Kind kind) const
@@ -15,4 +16,8 @@ void UpdateSql::apply(Query& registro, Kind kind) const
         stmt.setParam(QStringLiteral("OLD_") + name, kind == Kind::Modify ? registro.oldValue(i) : now);
     }
     stmt.execSql();
+    // The record was changed or removed by someone else since it was read: writing nothing is
+    // a failure, or the screen would report a save that never happened.
+    if (kind != Kind::Insert && stmt.rowsAffected() == 0)
+        throw ModuleError(QStringLiteral("Update failed"));
 }

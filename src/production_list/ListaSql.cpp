@@ -77,7 +77,7 @@ select x.*
         select coalesce(pesd.pesadas, 0) pesadas,
                cast(:ID_LOCAL_PRODUCAO as bigint) id_local_producao,
                case when p.producao_por_local = 1
-                    then (select lp.id_local_producao || ' - ' || lp.descricao
+                    then (select concat(lp.id_local_producao, ' - ', lp.descricao)
                             from korva_pcp.local_producao lp
                            where lp.id_local_producao = cast(:ID_LOCAL_PRODUCAO as bigint))
                     else proc.descricao end descricao_local,
@@ -93,7 +93,7 @@ select x.*
                pr.codigo_produto, pr.descricao descricao_produto, pr.forma_movimentacao,
                pl.numero_lote, pl.descricao descricao_lote, pl.id_parametro_lote,
                t.origem, t.prioridade, cast(null as bigint) lote_abate, tp.lote_abate_etiqueta,
-               ordp.id_tabela_pcp || ' - ' || t.descricao desc_quebra
+               concat(ordp.id_tabela_pcp, ' - ', t.descricao) desc_quebra
           from korva_pcp.tabela_pcp tp
           join korva_pcp.linha_producao l on l.id_linha_producao = tp.id_linha_producao
           join korva_pcp.ordem_producao ordp on ordp.id_tabela_pcp = tp.id_tabela_pcp
@@ -118,7 +118,7 @@ select x.*
            and tp.data_programacao = cast(:DATA_DESOSSA as timestamp(0))
            and (cast(:ID_PROCESSO as bigint) = 0 or coalesce(ordp.id_processo, 0) = cast(:ID_PROCESSO as bigint))
            and coalesce(korva_pcp.pkg_linha_producao_visualizaopturno(ordp.id_tabela_pcp, cast(:ID_LINHA_PRODUCAO as bigint), 'M'), 1) = 1
-           and (cast(:CONTROLA_PRODUCAO_TERMINAL as integer) = 0
+           and (coalesce(cast(:CONTROLA_PRODUCAO_TERMINAL as integer), 0) = 0
                 or exists (select 1
                              from korva_pcp.ordem_producao_terminal opt
                              join korva_pcp.parametro_balanca pb on pb.id_parametro_balanca = opt.id_parametro_balanca

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbRoutines.h"
 #include "forms/CampoData.h"
+#include "db/TransactionScope.h"
 #include "forms/MessageService.h"
 #include "production_list/ListaRegras.h"
 #include "production_list/ListaSql.h"
@@ -107,21 +108,12 @@ void TF_PesagemDesossa::B_EncerraClick()
     }
     // The log row and the close stand or fall together: one server routine writes both, and
     // the server takes an order's close from nowhere else.
-    Database& db = Q_Encerramento.database();
-    const bool propria = !db.inTransaction();
-    db.startTransaction();
-    try {
-        Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
-        Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
-        Q_Encerramento.setParam(QStringLiteral("DESCRICAO"), log);
-        Q_Encerramento.execSql();
-        if (propria)
-            db.commit();
-    } catch (...) {
-        if (propria && !db.connectionLost())
-            db.rollback();
-        throw;
-    }
+    TransactionScope transacao(Q_Encerramento.database());
+    Q_Encerramento.setSql(QString::fromUtf8(ListaSql::Encerramento));
+    Q_Encerramento.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem);
+    Q_Encerramento.setParam(QStringLiteral("DESCRICAO"), log);
+    Q_Encerramento.execSql();
+    transacao.commit();
     localiza(); // the closed order shows as closed and cannot be closed again
 }
 
@@ -160,7 +152,8 @@ void TF_PesagemDesossa::finalizarEntradaProducao()
     Query q;
     q.setSql(QString::fromUtf8(ListaSql::FinalizarEntradaProducao));
     q.setParam(QStringLiteral("p_id_tabela_pcp"), Q_PesagemDesossa.field(QStringLiteral("ID_TABELA_PCP")).value());
-    q.setParam(QStringLiteral("p_motivo_parada"), tr("Produção Finalizada"));
+    // Stored data, not a screen text: the same words whatever the terminal's language.
+    q.setParam(QStringLiteral("p_motivo_parada"), QStringLiteral("Produção Finalizada"));
     q.open();
     // the server block commits its own work
     if (q.database().inTransaction())

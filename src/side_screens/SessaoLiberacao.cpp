@@ -9,11 +9,13 @@
 
 namespace {
 // Options of the main session that must not reach the login session: the credentials are the
-// typed ones, and a service or password file could otherwise supply a stored password.
+// typed ones, a service or password file could otherwise supply a stored password, and the
+// main session's client certificate would prove the terminal, not the supervisor.
 bool opcaoExcluida(const char* key)
 {
     static const char* const excluded[] = {"user", "password", "passfile", "service", "dbname", "host",
-                                           "hostaddr", "port", "application_name", "fallback_application_name"};
+                                           "hostaddr", "port", "application_name", "fallback_application_name",
+                                           "sslcert", "sslkey", "sslpassword"};
     for (const char* e : excluded) {
         if (qstrcmp(key, e) == 0)
             return true;
@@ -22,16 +24,8 @@ bool opcaoExcluida(const char* key)
 }
 }
 
-bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QString& senha)
+ConnectionOptions OpcoesSessaoLiberacao(PGconn* principal, const QString& usuario, const QString& senha)
 {
-    // libpq falls back to the password file and PGPASSWORD when no password is given: an empty
-    // password would let a stored one prove somebody else.
-    if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
-        return false;
-    // libpq would read both only up to a NUL: "senha\0lixo" must not prove "senha".
-    if (usuario.contains(QChar(0)) || senha.contains(QChar(0)))
-        throw ModuleError(QStringLiteral("Usuário ou senha com caractere nulo não é aceito."));
-
     ConnectionOptions options;
     if (PQconninfoOption* opts = PQconninfo(principal)) {
         for (PQconninfoOption* o = opts; o->keyword; ++o) {
@@ -48,6 +42,20 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
     options.emplace_back("user", usuario.toUtf8());
     options.emplace_back("password", senha.toUtf8());
     options.emplace_back("application_name", "pesagem_liberacao");
+    return options;
+}
+
+bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QString& senha)
+{
+    // libpq falls back to the password file and PGPASSWORD when no password is given: an empty
+    // password would let a stored one prove somebody else.
+    if (!principal || usuario.trimmed().isEmpty() || senha.isEmpty())
+        return false;
+    // libpq would read both only up to a NUL: "senha\0lixo" must not prove "senha".
+    if (usuario.contains(QChar(0)) || senha.contains(QChar(0)))
+        throw ModuleError(QStringLiteral("Usuário ou senha com caractere nulo não é aceito."));
+
+    ConnectionOptions options = OpcoesSessaoLiberacao(principal, usuario, senha);
     int prazoMs = PrazoLoginLiberacaoMs;
     for (const auto& [key, value] : options) {
         if (key == "connect_timeout" && value.toInt() > 0)
@@ -56,7 +64,9 @@ bool CredenciaisConectam(PGconn* principal, const QString& usuario, const QStrin
 
     bool semResposta = false;
     PGconn* login = connectWithDeadline(options, prazoMs, semResposta);
-    const bool ok = login && PQstatus(login) == CONNECTION_OK;
+    // A session the server let in without asking for the password (trust, peer, ident, a
+    // certificate) proves nothing about the typed password.
+    const bool ok = login && PQstatus(login) == CONNECTION_OK && PQconnectionUsedPassword(login);
     const QString erro = login ? QString::fromUtf8(PQerrorMessage(login)).trimmed() : QString();
     PQfinish(login);
     for (auto& [key, value] : options) {

@@ -46,7 +46,9 @@ bool TF_LoginLiberacaoPesagemDesossa::FormKeyPress(QKeyEvent* e)
 void TF_LoginLiberacaoPesagemDesossa::SpeedButton2Click()
 {
     tiraFoco();
-    const QString usuario = Edit1->text();
+    // Role names fold to lower case on this server, as unquoted names do.
+    const QString usuario = Edit1->text().trimmed().toLower();
+    Edit1->setText(usuario);
     const QString senha = Edit2->text();
     Edit2->clear(); // also when the server does not answer
     m_conected = false;

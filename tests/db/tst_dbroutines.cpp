@@ -134,6 +134,36 @@ private slots:
         QCOMPARE(q.field("n").asInteger(), 0);
     }
 
+    // Ids read from bigint columns are 64-bit integers; unsigned ones are numbers as well.
+    void clausulaInInteiros_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("gravado"); // numero as text; empty: refused
+        QTest::newRow("bigint id") << QVariant(qint64(9007199254740993)) << "9007199254740993";
+        QTest::newRow("negative 64-bit") << QVariant(qint64(-5)) << "-5";
+        QTest::newRow("unsigned") << QVariant(quint32(4000000000u)) << "4000000000";
+        QTest::newRow("unsigned 64-bit") << QVariant(quint64(18446744073709551615ull)) << "18446744073709551615";
+        QTest::newRow("byte is a number") << QVariant::fromValue<uchar>(7) << "7";
+        QTest::newRow("boolean") << QVariant(true) << "";
+        QTest::newRow("null") << QVariant() << "";
+    }
+    void clausulaInInteiros()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, gravado);
+        LimpaClausulaIn(3);
+        if (gravado.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(ModuleError, InsereClausulaIn(3, valor));
+        } else {
+            InsereClausulaIn(3, valor);
+        }
+        Query q;
+        q.setSql(QStringLiteral("select string_agg(numero::text, ',') n from korva.clausula_in where chave = 3"));
+        q.open();
+        QCOMPARE(q.field("n").asString(), gravado);
+        LimpaClausulaIn(3);
+    }
+
     void registroAlterado()
     {
         Query q;

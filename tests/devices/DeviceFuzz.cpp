@@ -1,7 +1,9 @@
 #include "DeviceFuzz.h"
 
 #include "devices/PacketFramer.h"
+#include "devices/ConfiguraBalanca.h"
 #include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,14 +47,16 @@ bool overlapping(const QByteArray& a, const QByteArray& b)
 
 void configure(TBalanca& b, Input& in)
 {
-    b.setPosicaoCaracterEstabilizacao(in.small(-2, 40));
-    b.setCaracterPesoEstavel(QString(QChar(in.small(32, 90))));
-    b.setPosicaoInicioPeso(in.small(-2, 40));
-    b.setTamanhoPeso(in.small(-2, 40));
-    b.setCasasDecimaisPeso(in.small(-5, 30));
-    b.setUtilizaEstabilizacaoBalanca(in.small(0, 2));
-    b.setQuantidadeVerificacoesPeso(in.small(0, 5));
-    b.setUtilizaProtocoloPrt1(in.byte() & 1);
+    TParametrizacaoPeriferico p;
+    p.PosicoesInicioEstab = in.small(-2, 40);
+    p.CaracterEstab = QString(QChar(in.small(32, 90)));
+    p.PosicoesInicioPeso = in.small(-2, 40);
+    p.TamanhoString = in.small(-2, 40);
+    p.NumeroDecimais = in.small(-5, 30);
+    p.UtilizaEstabilizacaoBalanca = in.small(0, 2);
+    p.QuantidadeVerificacaoPeso = in.small(0, 5);
+    p.protocoloBalancaPrix = in.byte() & 1;
+    ConfiguraBalanca(b, p);
     b.setProtocoloCapturaPeso(in.small(0, 2));
     b.setTamanhoBuffer(in.small(-3, 60));
     b.setFormaEnvioPeso(in.small(0, 1));

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -125,7 +126,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_dir.path())); // the working folder, where PORT.INI goes
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp"))); // the shared working folder
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config"))); // the user's own
         m_db = std::make_unique<TestDatabase>();
         m_main = m_db->openMain();
     }
@@ -319,7 +321,11 @@ private slots:
         QVERIFY(AbrePortaBalanca(first, p));
         FechaPorta(first);
         QVERIFY(!first.isOpen());
-        QVERIFY(QFile::exists(QDir(PastaTrabalho()).filePath(QStringLiteral("PORT.INI"))));
+        // In the user's own folder, which no other user may enter; never in the shared one.
+        const QString pasta = m_dir.path() + QStringLiteral("/config/pesagem_desossa");
+        QVERIFY(QFile::exists(pasta + QStringLiteral("/PORT.INI")));
+        QCOMPARE(QFileInfo(pasta).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QVERIFY(!QFile::exists(QDir(PastaTrabalho()).filePath(QStringLiteral("PORT.INI"))));
 
         SerialLink second;
         QVERIFY(!AbrePortaBalanca(second, TParametrizacaoPeriferico{})); // no configured port: loads, does not open

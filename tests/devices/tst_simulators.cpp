@@ -4,6 +4,7 @@
 #include "devices/PortNameMap.h"
 #include "devices/PortRoutines.h"
 #include "devices/SerialLink.h"
+#include "devices/ConfiguraBalanca.h"
 #include "devices/TBalanca.h"
 #include "devices/TcpLink.h"
 
@@ -72,6 +73,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path())); // PORT.INI stays out of the real home
         ModuleSettings::instance().decimalSeparator = u'.';
     }
 
@@ -121,20 +123,23 @@ private slots:
         splitter.setStartString(QStringLiteral("\x02"));
         splitter.setStopString(QStringLiteral("\x03"));
         splitter.attach(&port);
+        // One record configures both the port and the reader, as at the station.
+        TParametrizacaoPeriferico terminal = balanca(QStringLiteral("COM3"));
+        terminal.PosicoesInicioEstab = 2;
+        terminal.CaracterEstab = QStringLiteral("E");
+        terminal.PosicoesInicioPeso = 5;
+        terminal.TamanhoString = 6;
+        terminal.NumeroDecimais = 3;
+        terminal.UtilizaEstabilizacaoBalanca = 1;
         TBalanca reader;
-        reader.setPosicaoCaracterEstabilizacao(2);
-        reader.setCaracterPesoEstavel(QStringLiteral("E"));
-        reader.setPosicaoInicioPeso(5);
-        reader.setTamanhoPeso(6);
-        reader.setCasasDecimaisPeso(3);
-        reader.setUtilizaEstabilizacaoBalanca(1);
+        ConfiguraBalanca(reader, terminal);
         bool sawUnstable = false, settled = false;
         connect(&splitter, &PacketSplitter::packet, this, [&](const QString& p) {
             reader.processarString(p);
             sawUnstable |= reader.StringProcessada() && !reader.PesoEstavel();
             settled |= sawUnstable && reader.PesoEstavel() && reader.Peso() == 12.345;
         });
-        QVERIFY(AbrePortaBalanca(port, balanca(QStringLiteral("COM3"))));
+        QVERIFY(AbrePortaBalanca(port, terminal));
         QTRY_VERIFY(settled);
         QVERIFY(msgs->shown.isEmpty());
     }

@@ -1,5 +1,7 @@
 #include "db/ModuleSettings.h"
+#include "devices/ConfiguraBalanca.h"
 #include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
 
 #include <QTest>
 
@@ -19,16 +21,20 @@ struct Config {
     qint16 formaEnvio = 0;
     qint16 posSeq = 0;
 
+    // The settings a terminal's record carries go through the record, as in the module; the
+    // rest are the reader's own switches.
     void apply(TBalanca& b) const
     {
-        b.setPosicaoCaracterEstabilizacao(posEstab);
-        b.setCaracterPesoEstavel(carEstab);
-        b.setPosicaoInicioPeso(posPeso);
-        b.setTamanhoPeso(tamPeso);
-        b.setCasasDecimaisPeso(decimais);
-        b.setUtilizaEstabilizacaoBalanca(utilizaEstab);
-        b.setQuantidadeVerificacoesPeso(verificacoes);
-        b.setUtilizaProtocoloPrt1(prt1);
+        TParametrizacaoPeriferico p;
+        p.PosicoesInicioEstab = posEstab;
+        p.CaracterEstab = carEstab;
+        p.PosicoesInicioPeso = posPeso;
+        p.TamanhoString = tamPeso;
+        p.NumeroDecimais = decimais;
+        p.UtilizaEstabilizacaoBalanca = utilizaEstab;
+        p.QuantidadeVerificacaoPeso = verificacoes;
+        p.protocoloBalancaPrix = prt1 ? 1 : 0;
+        ConfiguraBalanca(b, p);
         b.setProtocoloCapturaPeso(protocolo);
         b.setTamanhoBuffer(tamBuffer);
         b.setFormaEnvioPeso(formaEnvio);
@@ -243,6 +249,41 @@ private slots:
         b.processarString(leitura);
         QCOMPARE(b.Peso(), 4.321);
         QVERIFY(b.PesoEstavel());
+    }
+
+    // The terminal's record sets the reader's switches the module uses; the others stay off.
+    void configuraDoRegistro()
+    {
+        TParametrizacaoPeriferico p;
+        p.PosicoesInicioEstab = 2;
+        p.CaracterEstab = QStringLiteral("E");
+        p.PosicoesInicioPeso = 5;
+        p.TamanhoString = 6;
+        p.NumeroDecimais = 3;
+        p.UtilizaEstabilizacaoBalanca = 0;
+        p.QuantidadeVerificacaoPeso = 4;
+        p.protocoloBalancaPrix = 1;
+        p.protocoloCapturaPeso = 2; // not a switch of the reader in this module
+        p.FormaEnvioPeso = 1;
+        p.TamanhoBuffer = 30;
+        p.CaracterInicio = 2;
+        TBalanca b;
+        ConfiguraBalanca(b, p);
+        QCOMPARE(b.PosicaoCaracterEstabilizacao(), qint16(2));
+        QCOMPARE(b.CaracterPesoEstavel(), QStringLiteral("E"));
+        QCOMPARE(b.PosicaoInicioPeso(), qint16(5));
+        QCOMPARE(b.TamanhoPeso(), qint16(6));
+        QCOMPARE(b.CasasDecimaisPeso(), qint16(3));
+        QCOMPARE(b.UtilizaEstabilizacaoBalanca(), qint16(0));
+        QCOMPARE(b.QuantidadeVerificacoesPeso(), qint16(4));
+        QVERIFY(b.UtilizaProtocoloPrt1());
+        QCOMPARE(b.ProtocoloCapturaPeso(), qint16(0));
+        QCOMPARE(b.FormaEnvioPeso(), qint16(0));
+        QCOMPARE(b.TamanhoBuffer(), qint16(0));
+        QCOMPARE(b.CaracterInicioString(), 0);
+        p.protocoloBalancaPrix = 2;
+        ConfiguraBalanca(b, p);
+        QVERIFY(!b.UtilizaProtocoloPrt1());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/DbRoutines.h"
 #include "forms/Guard.h"
 #include "db/LanguageHook.h"
 #include "db/Query.h"
@@ -235,6 +236,55 @@ private slots:
         QVERIFY(form); // hidden, not freed
         Module::release();
         QVERIFY(!form); // freed with the module
+    }
+
+    // The host's session may write dates in any style: the clock check reads the server's
+    // time the same way, and a time it cannot read fails the check instead of passing it.
+    void clockCheckInEveryHostDateStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("localOffsetHours");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<bool>("shown");
+        for (const char* st : {"ISO, MDY", "SQL, DMY", "German", "Postgres"}) {
+            QTest::addRow("%s, same time", st) << QString::fromLatin1(st) << 0 << false << true;
+            QTest::addRow("%s, server 14 h away", st) << QString::fromLatin1(st) << 14 << false << false;
+        }
+        QTest::newRow("unreadable server time") << "ISO, MDY" << 0 << true << false;
+    }
+    void clockCheckInEveryHostDateStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, localOffsetHours);
+        QFETCH(bool, unreadable);
+        QFETCH(bool, shown);
+        PQclear(PQexec(m_host, ("set DateStyle = '" + style.toLatin1() + "'").constData()));
+        Module::dbSync(m_host);
+        Module::relogioServidor = [unreadable] { return unreadable ? QDateTime() : DataHoraServidor(); };
+        Module::relogioLocal = [localOffsetHours] { return QDateTime::currentDateTime().addSecs(localOffsetHours * 3600); };
+        ScopedScriptedMessages msgs;
+        int modalShows = 0;
+        auto previous = ModalRunner::setHook([&](QWidget*) {
+            ++modalShows;
+            return 0;
+        });
+        Module::exPesagemDesossa(true);
+        ModalRunner::setHook(previous);
+        PQclear(PQexec(m_host, "set DateStyle = 'ISO, MDY'"));
+        QCOMPARE(modalShows, shown ? 1 : 0);
+        QCOMPARE(msgs->texts().contains(QStringLiteral("Data/hora do servidor é muito diferente do computador local.")), !shown);
+    }
+
+    // No handle: an error, never a session of the module's own.
+    void dbSyncWithoutHandleRaises()
+    {
+        Module::dbSync(m_host);
+        Database& db = Module::objects().DataModule_Library->Database1();
+        QVERIFY_THROWS_EXCEPTION(ModuleError, Module::dbSync(nullptr));
+        QVERIFY(!db.ownsSession());
+        Module::release();
+        QVERIFY_THROWS_EXCEPTION(ModuleError, Module::dbSync(nullptr));
+        QVERIFY(!Module::created() || !Module::objects().DataModule_Library->Database1().isOpen());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Guard.h"
 #include "forms/QueryGrid.h"
@@ -360,6 +361,42 @@ private slots:
         Guard::run([&] { c.CliqueTitulo(c.grid, 0); });
         QCOMPARE(m_errors.size(), 1);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Another terminal changed or removed the record since it was read: a save that touches no
+    // row is a failure ("Update failed"), rolled back, with the operator's data kept.
+    void aSaveThatTouchesNoRowFails()
+    {
+        ScopedScriptedMessages msgs;
+        openAt(2);
+        TF_ProdutoTeste f;
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            m_tdb->exec("update forms_teste.produto set codigo = 30 where codigo = 2");
+            type(f.edtDescricao, "Fraldinha nova");
+            f.B_Grava->click();
+            QVERIFY(f.isVisible());
+            QCOMPARE(m_errors, QStringList{QStringLiteral("Update failed")});
+            QCOMPARE(m_q.state(), Query::State::Edit);
+            QCOMPARE(m_q.field("descricao").asString(), QStringLiteral("Fraldinha nova"));
+            QCOMPARE(f.edtDescricao->text(), QStringLiteral("Fraldinha nova"));
+            QVERIFY(!m_db->inTransaction());
+            msgs->answers << MessageService::Answer::No;
+            f.B_Sair->click();
+        });
+        f.AlteraRegistro(m_q);
+        QCOMPARE(driver.leftOpen, 0);
+        QCOMPARE(scalar("select descricao from forms_teste.produto where codigo = 30").toString(), QStringLiteral("Fraldinha"));
+        QCOMPARE(scalar("select count(*) from forms_teste.log_gravacao").toInt(), 0); // OnCommit rolled back too
+
+        // The same for a deletion of a record already gone.
+        openAt(3);
+        m_tdb->exec("delete from forms_teste.produto where codigo = 3");
+        QVERIFY_THROWS_EXCEPTION(ModuleError, f.ExcluiRegistro(m_q, false, MessageService::Answer::Yes));
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(m_q.field("codigo").asInteger(), 3);
+        QCOMPARE(scalar("select count(*) from forms_teste.log_gravacao").toInt(), 0);
     }
 };
 

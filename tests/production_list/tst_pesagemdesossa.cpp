@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -589,6 +590,66 @@ private slots:
         QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.controle_parada_producao where id_tabela_pcp = 11 "
                                       "and id_categoria_parada_motivo = 11 and data_hora_final is not null")), qint64(1));
         QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // A null description does not swallow the text it is joined to: "32 - " and "33 - " stay
+    // two groups, and a place without a description still shows its number.
+    void textoComDescricaoNula()
+    {
+        m_db->exec("update korva_pcp.tabela_pcp set descricao = null where id_tabela_pcp in (32, 33);"
+                   "update korva_pcp.parametros set producao_por_local = 1;"
+                   "update korva_pcp.local_producao set descricao = null where id_local_producao = 2;"
+                   "insert into korva_pcp.local_producao_usuario (id_parametros, id_local_producao, usuario) "
+                   "values (1, 2, upper(session_user))");
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        QCOMPARE(valorDe(*f, 1101, "DESCRICAO_LOCAL").toString(), QStringLiteral("2 - "));
+        escolheLinha(*f, QStringLiteral("C Industrializados"));
+        QCOMPARE(ordens(*f), (QList<qint64>{3201, 3301}));
+        QCOMPARE(valorDe(*f, 3201, "DESC_QUEBRA").toString(), QStringLiteral("32 - "));
+        QCOMPARE(valorDe(*f, 3301, "DESC_QUEBRA").toString(), QStringLiteral("33 - "));
+        QCOMPARE(f->cxGrid1->grupos(), 2);
+        QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // An unset terminal switch filters as 0 does, as the hidden "Terminal" label already says.
+    void controleDeTerminalNulo()
+    {
+        ScopedScriptedMessages msgs;
+        QList<qint64> comZero;
+        {
+            auto f = abre();
+            comZero = ordens(*f);
+        }
+        QVERIFY(!comZero.isEmpty());
+        m_db->exec("update korva_pcp.parametros set controla_producao_terminal = null");
+        auto f = abre();
+        QVERIFY(f->lblTerminal->isHidden());
+        QCOMPARE(ordens(*f), comZero);
+        QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // The reason stored with a deactivation is data: Portuguese whatever the screen's language.
+    void motivoDeFinalizacaoNaoTraduzido()
+    {
+        struct Ingles : QTranslator {
+            bool isEmpty() const override { return false; }
+            QString translate(const char*, const char* source, const char*, int) const override
+            {
+                return QString::fromUtf8(source) == QStringLiteral("Produção Finalizada") ? QStringLiteral("Production finished")
+                                                                                           : QString();
+            }
+        } ingles;
+        QCoreApplication::installTranslator(&ingles);
+        QCOMPARE(TF_PesagemDesossa::tr("Produção Finalizada"), QStringLiteral("Production finished"));
+        ScopedScriptedMessages msgs; // "Yes" to the question
+        auto f = abre();
+        escolheLinha(*f, QStringLiteral("C Industrializados"));
+        seleciona(*f, 3201);
+        QTest::mouseClick(f->B_EncerrarOP, Qt::LeftButton);
+        QCoreApplication::removeTranslator(&ingles);
+        QCOMPARE(conta(QStringLiteral("select count(*) from korva_pcp.historico_horas_tabela_pcp where id_tabela_pcp = 32 "
+                                      "and motivo_parada = 'Produção Finalizada'")), qint64(1));
     }
 };
 

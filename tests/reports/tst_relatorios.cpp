@@ -339,14 +339,14 @@ private slots:
         QCOMPARE(csv.split(QStringLiteral("\n"), Qt::SkipEmptyParts),
                  (QStringList{"Peso (Kg),pecas,data,movimento,produto,codigo",
                               "1234.5,42,05/03/2024,05/03/2024,\"Picanha, \"\"A\"\"\",007", "0.25,7,,,Alcatra,010"}));
-        const QString xml = executa(QStringLiteral("unzip"), {QStringLiteral("-p"), caminho, QStringLiteral("xl/worksheets/sheet1.xml")});
+        const QString xml = QString::fromUtf8(membroZip(caminho, QStringLiteral("xl/worksheets/sheet1.xml")));
         // Numeric cells carry no string type; text cells do, "007" included.
         QVERIFY2(QRegularExpression(QStringLiteral("<c r=\"A2\"( s=\"\\d+\")?><v>1234.5</v>")).match(xml).hasMatch(), qPrintable(xml));
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"B2\"( s=\"\\d+\")?><v>42</v>")).match(xml).hasMatch());
         const int serial = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5));
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>%1</v>").arg(serial)).match(xml).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"F2\"[^>]* t=\"s\"")).match(xml).hasMatch());
-        const QString livro = executa(QStringLiteral("unzip"), {QStringLiteral("-p"), caminho, QStringLiteral("xl/workbook.xml")});
+        const QString livro = QString::fromUtf8(membroZip(caminho, QStringLiteral("xl/workbook.xml")));
         QVERIFY(livro.contains(QStringLiteral("name=\"Relatório\"")));
     }
 

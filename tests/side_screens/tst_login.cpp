@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "side_screens/SessaoLiberacao.h"
 #include "side_screens/TF_LoginLiberacaoPesagemDesossa.h"
 #include "side_screens/TF_VerificaSenha.h"
 
@@ -175,6 +176,80 @@ private slots:
         QVERIFY(!dlg.Conectou());
         QCOMPARE(tela.leftOpen, 0);
         QVERIFY(msgs->shown.isEmpty());
+    }
+
+    // Only a password the server checked releases: the cluster trusts "postgres" without one,
+    // so any password typed for it proves nothing. The typed name is trimmed and folded.
+    void liberacaoSoComSenhaVerificada_data()
+    {
+        QTest::addColumn<QString>("usuario"); // "@" stands for the test role's name
+        QTest::addColumn<bool>("senhaCerta");
+        QTest::addColumn<bool>("conectou");
+        QTest::newRow("trusted role, any password") << "postgres" << false << false;
+        QTest::newRow("trusted role, typed in capitals") << " POSTGRES " << false << false;
+        QTest::newRow("role in capitals with a space, right password") << " @" << true << true;
+        QTest::newRow("role with spaces around, wrong password") << " @ " << false << false;
+    }
+    void liberacaoSoComSenhaVerificada()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(bool, senhaCerta);
+        QFETCH(bool, conectou);
+        usuario.replace(u'@', m_papel->nome().toUpper());
+        const QString senha = senhaCerta ? m_papel->senha() : QStringLiteral("qualquer-uma");
+        ScopedScriptedMessages msgs;
+        {
+            ModalDriver tela;
+            TF_LoginLiberacaoPesagemDesossa login;
+            tela.then([&](QDialog* d) {
+                auto* f = static_cast<TF_LoginLiberacaoPesagemDesossa*>(d);
+                f->Edit1->setText(usuario);
+                f->Edit2->setFocus();
+                QTest::keyClicks(f->Edit2, senha);
+                QTest::keyClick(f->Edit2, Qt::Key_Return);
+            });
+            ModalRunner::exec(&login);
+            QCOMPARE(login.Conected(), conectou);
+            if (conectou) {
+                QCOMPARE(login.Username(), m_papel->nome());
+                QVERIFY(login.UserCode() != 0);
+            }
+        }
+        {
+            ModalDriver tela;
+            TF_VerificaSenha dlg;
+            tela.then([&](QDialog* d) {
+                auto* f = static_cast<TF_VerificaSenha*>(d);
+                f->Usuario->setText(usuario);
+                f->Senha->setFocus();
+                QTest::keyClicks(f->Senha, senha);
+                QTest::keyClick(f->Senha, Qt::Key_Return);
+            });
+            ModalRunner::exec(&dlg);
+            QCOMPARE(dlg.Conectou(), conectou);
+        }
+    }
+
+    // The login session carries the typed credentials only: no stored password source and not
+    // the main session's client certificate.
+    void sessaoDeLiberacaoSemCertificadoDoTerminal()
+    {
+        const QByteArray info = m_db->conninfo() + " sslmode=disable sslcert=/nao/existe/terminal.crt"
+                                                   " sslkey=/nao/existe/terminal.key application_name=principal";
+        PGconn* principal = PQconnectdb(info.constData());
+        QCOMPARE(PQstatus(principal), CONNECTION_OK);
+        const ConnectionOptions opcoes = OpcoesSessaoLiberacao(principal, m_papel->nome(), m_papel->senha());
+        PQfinish(principal);
+        QMap<QByteArray, QByteArray> m;
+        for (const auto& [k, v] : opcoes)
+            m.insert(k, v);
+        for (const char* k : {"sslcert", "sslkey", "sslpassword", "passfile", "service"})
+            QVERIFY2(!m.contains(k), k);
+        QCOMPARE(m.value("user"), m_papel->nome().toUtf8());
+        QCOMPARE(m.value("password"), m_papel->senha().toUtf8());
+        QCOMPARE(m.value("dbname"), m_db->name().toUtf8());
+        QCOMPARE(m.value("sslmode"), QByteArray("disable"));
+        QCOMPARE(m.value("application_name"), QByteArray("pesagem_liberacao"));
     }
 };
 
