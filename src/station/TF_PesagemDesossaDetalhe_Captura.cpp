@@ -335,31 +335,6 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick()
     confirmarPesagem();
 }
 
-void TF_PesagemDesossaDetalhe::confirmarPesagem()
-{
-    // Until the confirmation records weighings, an accepted weight is only shown as taken.
-    v_erro = false;
-    if (Peso_Gravar <= 0) {
-        PermiteGravar = false;
-        TocarSom(1);
-        return;
-    }
-    PermiteGravar = true;
-    Nova_Pesagem = false;
-    vUltimoCodigoBarraConfirmado = CodBarra;
-    ++m_confirmacoes;
-    Label28->setVisible(true);
-    Timer1->start();
-    TocarSom(0);
-    if (m_protocoloPrix)
-        QTimer::singleShot(3000, this, [this] {
-            Guard::run([this] {
-                B_Confirma->setEnabled(true);
-                lblAguardandoPesagem->setVisible(true);
-            });
-        });
-}
-
 void TF_PesagemDesossaDetalhe::Timer1Timer()
 {
     Label28->setVisible(false);
