@@ -197,6 +197,7 @@ void TF_PesagemDesossaDetalhe::lerRespostaPrix(const QString& pacote)
     }
     Peso_Gravar = r.liquido;
     Edit2->setText(FormatFloat(QStringLiteral("0.000"), Peso_Gravar, u'.', u','));
+    B_Confirma->setEnabled(true); // the request held it only until the scale answered
     confirmarPesagem();
 }
 
