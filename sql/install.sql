@@ -26,6 +26,7 @@ set client_min_messages = warning;
 \ir routines/korva_direitos.sql
 \ir routines/korva_ven_layout.sql
 \ir routines/confirmacao.sql
+\ir routines/estorno_pesagem.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

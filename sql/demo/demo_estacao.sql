@@ -68,4 +68,16 @@ insert into korva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_proce
     (80103, 801, 1, 1, current_date, null, 50,  'UN', 'P', 301, 1, 0, 0, '1234')
 on conflict (id_ordem_producao) do update set data = excluded.data, data_abate = null, situacao = excluded.situacao;
 
+-- After a weighing the scale line prints its entry label (layout 1) and, through the table's
+-- domestic-market sales order, the destination's label (layout 2) to the station's printer
+-- port ("Impressora" dialog, or PORTIMPRESSORA.INI; a file name there gives a file port).
+update korva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1, id_layout_etq_entrada_desossa = 1
+ where id_linha_producao = 8;
+update korva_ven.layout_exp set ativo = 1 where id_layout_exp in (1, 2);
+insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ordem_venda, sequencial_produto, situacao,
+                                       quantidade_produzida, quantidade_produzir, tolerancia, fator_rastreabilidade_desossa,
+                                       id_idioma) values
+    (8001, 801, 2, 101, 'A', 0, 300, 5, 1, 1)
+on conflict (id_item_tabela_pcp) do nothing;
+
 commit;

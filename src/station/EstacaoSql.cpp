@@ -322,4 +322,26 @@ select o.id_ordem_producao, o.id_tabela_pcp, o.sequencial_produto, p.codigo_prod
   from korva_pcp.ordem_producao o
   left join korva_ven.produto p on p.sequencial_produto = o.sequencial_produto
  where o.id_ordem_producao = cast(:ID_ORDEM_PRODUCAO as bigint))";
+
+// The order's destinations through its table's sales orders, with the destination's layout.
+const char* const VerificaDestino = R"(
+select max(d.layout_etiqueta) as layout, coalesce(max(d.imprime_etiqueta), 0) as imprime_etiqueta,
+       coalesce(max(l.ativo), 0) as ativo
+  from korva_pcp.ordem_producao o
+  join korva_pcp.item_tabela_pcp i on i.id_tabela_pcp = o.id_tabela_pcp
+  join korva_ven.ordem_venda v on v.id_ordem_venda = i.id_ordem_venda
+  join korva_pec.destino_abate d on d.id_destino_abate = v.id_destino_abate
+  left join korva_ven.layout_exp l on l.id_layout_exp = d.layout_etiqueta
+ where o.id_ordem_producao = :ID_ORDEM_PRODUCAO)";
+
+const char* const LoteEtiquetaAbate = R"(
+select to_char(r.sequencia_abate, 'FM0000') as lote_etiqueta
+  from korva_pec.registro_abate r
+ where r.id_registro_abate = :ID_REGISTRO_ABATE)";
+
+const char* const LayoutLinha = R"(
+select l.ativo, l.descricao from korva_ven.layout_exp l where l.id_layout_exp = :ID_LAYOUT_EXP)";
+
+const char* const EstornaUltimaPesagem = R"(
+select * from korva_pec.estornar_ultima_pesagem(:ID_ORDEM_PRODUCAO, :ID_LOCAL_PRODUCAO, :USUARIO))";
 }

@@ -30,4 +30,8 @@ extern const char* const FormaEntradaProduto;
 extern const char* const OrdemTendalAtiva;
 extern const char* const ProdutoDaFamilia;
 extern const char* const OrdemAtual;
+extern const char* const VerificaDestino;
+extern const char* const LoteEtiquetaAbate;
+extern const char* const LayoutLinha;
+extern const char* const EstornaUltimaPesagem;
 }

@@ -3,6 +3,7 @@
 #include "devices/PacketSplitter.h"
 #include "devices/SerialLink.h"
 #include "forms/Guard.h"
+#include "labels/TF_PesagemQuarteioImpressora.h"
 #include "production_list/TF_PesagemDesossa.h"
 #include "db/TextRoutines.h"
 #include "side_screens/TF_ControleParadaProducao.h"
@@ -109,6 +110,8 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(FonteContexto fonte, Posicion
     Timer1->setSingleShot(true);
     Label8->setText(QStringLiteral("0"));
     id_tabela_pcp_tendal = 0;
+    F_PesagemQuarteioImpressora = new TF_PesagemQuarteioImpressora(this);
+    F_PesagemQuarteioImpressora->CarregaPortaEstacao();
     ligaEventos();
     resize(1200, 760);
     TF_PesagemDesossaDetalhe::retranslateUi();
@@ -433,6 +436,7 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
     clique(SpeedButton10, &TF_PesagemDesossaDetalhe::SpeedButton10Click);
     clique(B_Confirma, &TF_PesagemDesossaDetalhe::B_ConfirmaClick);
     clique(SpeedButton2, &TF_PesagemDesossaDetalhe::SpeedButton2Click);
+    clique(SpeedButton11, &TF_PesagemDesossaDetalhe::SpeedButton11Click);
     guardedConnect(SpeedButton7, &QToolButton::clicked, this, [this](bool) { Edit2->setFocus(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(true); });
     guardedConnect(grupoFormaEntrada, &QButtonGroup::idPressed, this, [this](int) {

@@ -2,6 +2,7 @@
 #include "db/Query.h"
 #include "devices/TBalanca.h"
 #include "devices/TParametrizacaoPeriferico.h"
+#include "station/Confirmacao.h"
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
 #include "station/TCF_PesagemDesossaDetalhe.h"
@@ -30,6 +31,7 @@ class QToolButton;
 class SerialLink;
 class TF_PesagemDesossa;
 class TF_PesagemDesossaLeituraEtiqueta;
+class TF_PesagemQuarteioImpressora;
 
 // "Detalhes Entrada Produção": the weighing station of one production order. It connects the
 // terminal's scale, turns scale packets into a net weight (fixed brand formats or the generic
@@ -210,7 +212,7 @@ public:
     void Edit2Exit();
     void nEdtQtdManualExit();
     void B_ConfirmaClick();
-    // Where the weighing confirmation plugs in: for now it only shows that the weight was taken.
+    // The weighing confirmation (_Confirma): records the weighing through the core.
     void confirmarPesagem();
     void Timer1Timer();
     int linkErros() const { return m_linkErros; }
@@ -247,6 +249,14 @@ public:
     void GravaLog();
     static QString caminhoSom(int tipo);
 
+    // ---- confirmation, labels, undo (_Confirma)
+    TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr; // the label printer's port
+    DadosConfirmacao dadosConfirmacao();
+    void TestaNumeracaoPecas();
+    void imprimirEtiquetas(const DadosConfirmacao& d);
+    void SpeedButton11Click();
+    void fechaExibicaoPesagem(); // b_Liga off, "F1-&Abrir" in green
+
 protected:
     void FormShow() override;
     bool FormKeyPress(QKeyEvent* e) override;
@@ -276,7 +286,13 @@ private:
     EstadoCaptura estadoCaptura() const;
     void guardaEstado(const EstadoCaptura& e);
 
+    void mostraResultado(const ResultadoConfirmacao& r);
+    void aposPesagem();
+    void passoFinal();
+    Confirmacao& confirmacao();
+
     FonteContexto m_fonte;
+    std::unique_ptr<Confirmacao> m_confirmacao;
     PosicionaOrdem m_posiciona;
     bool m_protocoloPrix = false;
     bool m_fechando = false;

@@ -197,6 +197,7 @@ void TF_PesagemDesossaDetalhe::lerRespostaPrix(const QString& pacote)
     }
     Peso_Gravar = r.liquido;
     Edit2->setText(FormatFloat(QStringLiteral("0.000"), Peso_Gravar, u'.', u','));
+    B_Confirma->setEnabled(true); // the request held it only until the scale answered
     confirmarPesagem();
 }
 
@@ -333,31 +334,6 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick()
     if (modo == ModoManual || ChkPesagemManual->isChecked())
         Peso_Gravar = numeroDe(Edit2->text());
     confirmarPesagem();
-}
-
-void TF_PesagemDesossaDetalhe::confirmarPesagem()
-{
-    // Until the confirmation records weighings, an accepted weight is only shown as taken.
-    v_erro = false;
-    if (Peso_Gravar <= 0) {
-        PermiteGravar = false;
-        TocarSom(1);
-        return;
-    }
-    PermiteGravar = true;
-    Nova_Pesagem = false;
-    vUltimoCodigoBarraConfirmado = CodBarra;
-    ++m_confirmacoes;
-    Label28->setVisible(true);
-    Timer1->start();
-    TocarSom(0);
-    if (m_protocoloPrix)
-        QTimer::singleShot(3000, this, [this] {
-            Guard::run([this] {
-                B_Confirma->setEnabled(true);
-                lblAguardandoPesagem->setVisible(true);
-            });
-        });
 }
 
 void TF_PesagemDesossaDetalhe::Timer1Timer()

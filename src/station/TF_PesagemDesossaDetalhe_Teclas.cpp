@@ -3,13 +3,34 @@
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QToolButton>
 
 bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* e)
 {
     QAbstractButton* alvo = nullptr;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3) {
+            (e->key() == Qt::Key_F2 ? Edit4 : Edit3)->setFocus();
+            return true;
+        }
+        return TCF_PesagemDesossaDetalhe::FormKeyPress(e);
+    }
+    // the display-closing keys and the field each one leads to
+    auto fechaEFoca = [this](QWidget* campo) {
+        fechaExibicaoPesagem();
+        if (campo && campo->isEnabled() && campo->isVisible())
+            campo->setFocus();
+        return true;
+    };
     switch (e->key()) {
+    case Qt::Key_F2: return fechaEFoca(Edit3);
+    case Qt::Key_F3: return fechaEFoca(DBLookupComboBox1);
+    case Qt::Key_F4: return fechaEFoca(DBLookupComboBox2);
+    case Qt::Key_F6: return fechaEFoca(DBLookupComboBox3);
+    case Qt::Key_F11: return fechaEFoca(Edit4);
     case Qt::Key_F1: alvo = SpeedButton10; break;
     case Qt::Key_F5: alvo = B_Confirma; break;
     case Qt::Key_F7: alvo = SpeedButton7; break;
@@ -19,15 +40,6 @@ bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* e)
     case Qt::Key_F12:
         if (CheckBox2->isVisible() && CheckBox2->isEnabled())
             CheckBox2->click();
-        return true;
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F6:
-    case Qt::Key_F11:
-        // the label side's keys: the scale switch goes off and the weighing shows closed
-        setLigado(false);
-        SpeedButton10->setText(tr("F1-&Abrir"));
         return true;
     default: return TCF_PesagemDesossaDetalhe::FormKeyPress(e);
     }

@@ -22,6 +22,9 @@ insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, pe
 values (101, '10101', 'Picanha', 10, 0, 0, 0.5, 0, 0),
        (102, '10102', 'Carne Moída', 20, 0, 0, 0, 0.125, 1),
        (103, '10103', 'Hambúrguer', 2, 0, 0, 0, 0, 0);
+insert into korva_mat.material (codigo_material, descricao) values (1, 'Carne bovina');
+insert into korva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 1);
+update korva_ven.produto set codigo_material = 1;
 insert into korva_pcp.recipiente_industrial (id_recipiente_industrial, codigo, descricao, peso)
 values (1, 1, 'Caixa Plástica', 2.0), (2, 2, 'Carrinho Inox', 35.5);
 insert into korva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo,

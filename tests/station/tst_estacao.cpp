@@ -13,6 +13,8 @@
 #include "production_list/TF_PesagemDesossa.h"
 #include "side_screens/TF_PesagemDesossaLeituraEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+#include "labels/TF_PesagemQuarteioImpressora.h"
+#include "side_screens/TF_MensagensPesagemDesossa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QToolButton>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -222,6 +225,7 @@ private slots:
         PtyPair pty;
         itemSerial(1, pty.slavePath());
         auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
         QCOMPARE(f->formaEntrada(), 0);
         QCOMPARE(f->Label19->text(), QStringLiteral("-3.300"));
         QVERIFY(f->CheckBox1->isChecked()); // automatic weighing
@@ -240,7 +244,7 @@ private slots:
         QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Amarelo));
         pty.write(toledo('E', 12340) + toledo('E', 12340));
         QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
-        QCOMPARE(f->Label22->text(), QStringLiteral("9.040"));
+        QCOMPARE(f->Label22->text(), QStringLiteral("0.0")); // cleared once recorded
         QCOMPARE(cor(f->Label22), corDoPeso(CorPeso::Verde));
         QCOMPARE(f->Edit2->text(), QStringLiteral("9.040"));
         QVERIFY(f->Label28->isVisible());
@@ -350,6 +354,7 @@ private slots:
         QCOMPARE(sim->saida(), QString::number(porta));
         itemRede(1, porta);
         auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
         QVERIFY(qobject_cast<TcpLink*>(f->FListaDeBalanca.value(0)));
         tecla(f.get(), Qt::Key_F1);
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("15.000")));
@@ -379,6 +384,7 @@ private slots:
         m_db->exec("update korva_pcp.parametro_balanca_item set inicio_string = 2, fim_string = 3, posicoes_estab = 3, "
                    "posicoes_peso = 6, tamanho_string = 6");
         auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
         QCOMPARE(f->parametroPeriferico.TipoRotinaBalanca, QStringLiteral("G"));
         tecla(f.get(), Qt::Key_F1);
         QVERIFY(f->Pesando);
@@ -424,6 +430,7 @@ private slots:
         PtyPair pty;
         itemSerial(1, pty.slavePath(), 3);
         auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
         QVERIFY(f->CheckBox1->isHidden());
         QVERIFY(!f->CheckBox1->isChecked());
         QVERIFY(f->lblAguardandoPesagem->isVisible());
@@ -585,6 +592,122 @@ private slots:
         QCOMPARE(q.field(1).asString(), QStringLiteral("Peso abaixo do mínimo"));
         QCOMPARE(q.field(2).asInteger(), 1);
         QCOMPARE(q.field(3).asInteger(), 1101);
+    }
+
+    // The weighing recorded: a stable load and F5 write one row with the next number, the
+    // net weight and the scale's entry mode; the grid and totals show it; the destination's
+    // and the line's labels go to the station's port (a file); F5 on the same load writes
+    // nothing; F10 takes the last weighing back.
+    void confirmaGravaEImprime()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        m_db->exec(R"SQL(
+insert into korva_ven.layout_exp (id_layout_exp, descricao, ativo, sql) values
+ (900, 'Destino', 1, 'select cast(:LOTE as text) as lote, cast(:DIA as text) as dia, cast(:DATA_PRODUCAO as date) as dp, cast(:DATA_ABATE as date) as da, ''MERCADO INTERNO''::text as mercado'),
+ (901, 'Linha', 1, 'select o.id_ordem_producao as ordem from korva_pcp.ordem_producao o where o.id_ordem_producao = cast(:ID_ORDEM_PRODUCAO as bigint)');
+insert into korva_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) values (9001, 900, 1, 0), (9011, 901, 1, 0);
+insert into korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome) values
+ (90011, 9001, 1, 'C', null, null, '^FD', 'Texto'), (90012, 9001, 2, 'V', null, null, 'MERCADO', 'Mercado'),
+ (90111, 9011, 1, 'C', null, null, 'OP ', 'Texto'), (90112, 9011, 2, 'V', 'FM0000', null, 'ORDEM', 'Ordem');
+insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, layout_etiqueta, imprime_etiqueta) values (1, 'MI', 'Mercado Interno', 900, 1);
+insert into korva_ven.ordem_venda (id_ordem_venda, id_destino_abate) values (1, 1);
+insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ordem_venda, sequencial_produto) values (1, 11, 1, 101);
+)SQL");
+        m_ctx.idLayoutEtqEntradaDesossa = 901;
+        auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
+        const QString porta = m_dir.filePath(QStringLiteral("etiquetas.txt"));
+        f->F_PesagemQuarteioImpressora->ComboBox1->setEditText(porta);
+        auto linhas = [] {
+            Query q;
+            q.setSql(QStringLiteral("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 1101"));
+            q.open();
+            return int(q.field(0).asInteger());
+        };
+        QCOMPARE(linhas(), 2);
+        tecla(f.get(), Qt::Key_F1);
+        pty.write(toledo('E', 12340) + toledo('E', 12340));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 1; }, 5000));
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+        Query q;
+        q.setSql(QStringLiteral("select numero, peso, forma_entrada, nome_terminal from korva_pec.pesagem_desossa "
+                                "where id_ordem_producao = 1101 order by numero desc limit 1"));
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 3);
+        QCOMPARE(q.field(1).asFloat(), 9.04);
+        QCOMPARE(q.field(2).asString(), QStringLiteral("B"));
+        QCOMPARE(f->modeloGrade->rowCount(), 3);
+        QCOMPARE(f->modeloGrade->item(0, 2)->text(), QStringLiteral("0003"));
+        QCOMPARE(f->lblOpPesoReg->text(), QStringLiteral("29.04"));
+        auto impresso = [&porta] {
+            QFile arquivo(porta); // each export rewrites the file port
+            return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+        };
+        QCOMPARE(impresso(), QStringLiteral("^FDMERCADO INTERNO\r\n"));
+
+        // the line's label, the destination printing nothing: the next load
+        m_ctx.localizaOpSaidProdCodbarra = 1;
+        m_db->exec("update korva_pec.destino_abate set imprime_etiqueta = 0");
+        pty.write(toledo('I', 6000) + toledo('E', 7000) + toledo('E', 7000));
+        QVERIFY(QTest::qWaitFor([&] { return f->confirmacoes() == 2; }, 5000));
+        QCOMPARE(impresso(), QStringLiteral("OP 1101\r\n"));
+        QCOMPARE(linhas(), 4);
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+
+        // the same load confirmed again: nothing written (the weight was used up, so the
+        // limit check may speak first; its form is closed)
+        {
+            ModalDriver tela;
+            tela.then([](QDialog* d) {
+                if (auto* m = qobject_cast<TF_MensagensPesagemDesossa*>(d))
+                    m->B_Cancelar->click();
+            });
+            tecla(f.get(), Qt::Key_F5);
+        }
+        QCOMPARE(linhas(), 4);
+        QCOMPARE(f->confirmacoes(), 2);
+
+        // F10 takes the last weighing back
+        QVERIFY(f->SpeedButton11->isEnabled());
+        tecla(f.get(), Qt::Key_F10);
+        QCOMPARE(linhas(), 3);
+        QCOMPARE(f->modeloGrade->rowCount(), 3);
+        QCOMPARE(f->Edit1->text(), QStringLiteral("4"));
+    }
+
+    // A weight above the product's limit (10 kg + 20 %) shows the messages form and writes
+    // nothing; its cancel button writes the log row.
+    void confirmaForaDoLimite()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        f->Edit3->setText(QStringLiteral("10101")); // the product weighed
+        ModalDriver tela;
+        QString texto;
+        tela.then([&](QDialog* d) {
+            auto* m = qobject_cast<TF_MensagensPesagemDesossa*>(d);
+            QVERIFY(m);
+            texto = m->Label1->text();
+            QVERIFY(!m->B_Continuar->isVisible());
+            m->B_Cancelar->click();
+        });
+        tecla(f.get(), Qt::Key_F1);
+        pty.write(toledo('E', 16000) + toledo('E', 16000)); // 12.700 net
+        QVERIFY(QTest::qWaitFor([&] { return !tela.shown.isEmpty(); }, 5000));
+        QCOMPARE(texto, QStringLiteral("Peso Inválido !!! 12.70 acima do peso máximo 12.00"));
+        QCOMPARE(f->confirmacoes(), 0);
+        Query q;
+        q.setSql(QStringLiteral("select (select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 1101), "
+                                "(select string_agg(descricao, '|') from korva_pec.pesagem_desossa_log)"));
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 2);
+        QVERIFY2(q.field(1).asString().startsWith(QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ")),
+                 qPrintable(q.field(1).asString()));
+        QVERIFY(f->Cancelou);
     }
 
     // "Iniciar" on the real list opens the station for the list's order, reading the list's
