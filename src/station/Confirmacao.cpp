@@ -5,56 +5,18 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/TransactionScope.h"
 #include "station/ConfirmacaoRegras.h"
 #include "station/ConfirmacaoSql.h"
 
 #include <QVariant>
+#include <optional>
 
 using namespace ConfirmacaoRegras;
 using Resultado = ResultadoConfirmacao;
 
 namespace {
 const QString ProblemasConfirmar = QStringLiteral("Problemas ao confirmar processo. Processo cancelado!");
-
-// Begins a transaction only when asked to and none is open, and ends only what it began:
-// while the label side reads a rack or a pallet the confirmation works inside its transaction.
-class EscopoTransacao {
-public:
-    EscopoTransacao(Database& db, bool permitido) : m_db(db)
-    {
-        if (permitido && !db.inTransaction()) {
-            db.startTransaction();
-            m_proprio = true;
-        }
-    }
-    ~EscopoTransacao()
-    {
-        if (m_proprio) {
-            try {
-                m_db.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        if (m_proprio) {
-            m_proprio = false;
-            m_db.commit();
-        }
-    }
-    void rollback()
-    {
-        if (m_proprio) {
-            m_proprio = false;
-            m_db.rollback();
-        }
-    }
-
-private:
-    Database& m_db;
-    bool m_proprio = false;
-};
 
 // A refusal that abandons the whole confirmation like an error.
 struct Abandono {
@@ -277,7 +239,10 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
 {
     using A = Resultado::Apresentacao;
     const bool transacaoPropria = !(d.lendoGancheira || d.lendoPallet);
-    EscopoTransacao transacao(m_db, transacaoPropria);
+    // While the label side reads a rack or a pallet the confirmation works inside its transaction.
+    std::optional<TransactionScope> transacao;
+    if (transacaoPropria)
+        transacao.emplace(m_db);
     d.novaPesagem = false;
     try {
         bool recusada = false;
@@ -288,10 +253,12 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
             if (imprimirEtiquetas)
                 imprimirEtiquetas(d, r.pecas);
         }
-        transacao.commit();
+        if (transacao)
+            transacao->commit();
     } catch (const Abandono& a) {
         try {
-            transacao.rollback();
+            if (transacao)
+                transacao->rollback();
         } catch (...) {
         }
         r.pecas.clear();
@@ -302,7 +269,8 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
         r.somErro = true;
     } catch (const std::exception& e) {
         try {
-            transacao.rollback();
+            if (transacao)
+                transacao->rollback();
         } catch (...) {
         }
         const DbError* db = dynamic_cast<const DbError*>(&e);
