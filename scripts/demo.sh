@@ -58,6 +58,14 @@ printf '[Portas]\nCOM2=%s\n' "$reader_pty" > "$portas"
 export PESAGEM_PORTAS_INI="$portas"
 echo "scale simulator on 127.0.0.1:5001, reader simulator on ${reader_pty:-?} (COM2)"
 
+# The demo's own per-user settings folder: its station prints labels to a file, not to the
+# user's printer, and the user's own settings stay untouched.
+export XDG_CONFIG_HOME="$root/$demo/config"
+mkdir -p "$XDG_CONFIG_HOME/korva/pesagem"
+etiquetas="$root/$demo/etiquetas.txt"
+printf '[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=%s\r\n' "$etiquetas" > "$XDG_CONFIG_HOME/korva/pesagem/PORTIMPRESSORA.INI"
+echo "labels of the demo station go to $etiquetas"
+
 host=("$build/bin/pesagem-host" --conninfo "host=$PGHOST port=$PGPORT dbname=pesagem_demo user=operador" --language 1 --company 1)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   ClientName=DEMO-TERMINAL "${host[@]}"
