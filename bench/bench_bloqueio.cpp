@@ -4,6 +4,7 @@
 // lock error, its transaction is rolled back and the operator's text is built.
 // Needs the private cluster's environment (PGHOST, PGPORT, PGUSER) and its template database
 // "pesagem_template" (scripts/db.sh BUILD template). Not run by CTest:  bench_bloqueio
+#include "BenchDb.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DbRoutines.h"
@@ -20,26 +21,6 @@
 
 namespace {
 const std::string Banco = "bench_bloqueio_" + std::to_string(QCoreApplication::applicationPid());
-
-void executa(PGconn* c, const std::string& sql)
-{
-    PGresult* r = PQexec(c, sql.c_str());
-    const auto st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        const std::string msg = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(msg);
-    }
-    PQclear(r);
-}
-
-PGconn* conecta(const std::string& banco)
-{
-    PGconn* c = PQconnectdb(("dbname=" + banco).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(c));
-    return c;
-}
 
 // state.range(0): the configured lock timeout in ms, 0 for the installation default.
 void BM_BloqueioAteMensagem(benchmark::State& state)

@@ -6,6 +6,7 @@
 // at the end. Not run by CTest:  bench_confirmacao --benchmark_repetitions=5
 // The round trips of one confirmation are counted from libpq's protocol trace: one per simple
 // query and one per Sync of the extended protocol.
+#include "BenchDb.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "station/Confirmacao.h"
@@ -25,26 +26,6 @@
 namespace {
 const std::string Banco = "bench_confirmacao_" + std::to_string(QCoreApplication::applicationPid());
 constexpr int Caixas = 50000;
-
-void executa(PGconn* c, const char* sql)
-{
-    PGresult* r = PQexec(c, sql);
-    const auto st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        const std::string msg = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(msg);
-    }
-    PQclear(r);
-}
-
-PGconn* conecta(const std::string& banco)
-{
-    PGconn* c = PQconnectdb(("dbname=" + banco).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(c));
-    return c;
-}
 
 // One line, one measured order (1) with a day's weighings, and the boxes its labels read.
 const char* const Planta = R"SQL(

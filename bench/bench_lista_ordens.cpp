@@ -3,6 +3,7 @@
 // Needs the private cluster's environment (PGHOST, PGPORT, PGUSER) and its template database
 // "pesagem_template" (scripts/db.sh BUILD template). Works on a scratch database that it drops
 // at the end. Not run by CTest:  bench_lista_ordens --benchmark_repetitions=15
+#include "BenchDb.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "production_list/ListaSql.h"
@@ -19,26 +20,6 @@
 
 namespace {
 const std::string Banco = "bench_lista_" + std::to_string(QCoreApplication::applicationPid());
-
-void executa(PGconn* c, const char* sql)
-{
-    PGresult* r = PQexec(c, sql);
-    const auto st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        const std::string msg = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(msg);
-    }
-    PQclear(r);
-}
-
-PGconn* conecta(const std::string& banco)
-{
-    PGconn* c = PQconnectdb(("dbname=" + banco).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(c));
-    return c;
-}
 
 // One deboning line measured, two more beside it; today's tables of the measured line are
 // the list's day in both runs.

@@ -2,6 +2,7 @@
 // the order switch, the product checks and closing.
 #include "db/DbRoutines.h"
 #include "db/TextRoutines.h"
+#include "devices/ConfiguraBalanca.h"
 #include "devices/PacketSplitter.h"
 #include "devices/PortRoutines.h"
 #include "devices/SerialLink.h"
@@ -478,14 +479,7 @@ void TF_PesagemDesossaDetalhe::cmbBalancaClick()
 
 void TF_PesagemDesossaDetalhe::configurarRotinaGenerica(const TParametrizacaoPeriferico& p)
 {
-    objBalanca.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    objBalanca.setCaracterPesoEstavel(p.CaracterEstab);
-    objBalanca.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    objBalanca.setTamanhoPeso(qint16(p.TamanhoString));
-    objBalanca.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    objBalanca.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    objBalanca.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-    objBalanca.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
+    ConfiguraBalanca(objBalanca, p);
 }
 
 void TF_PesagemDesossaDetalhe::criarListaBalancas()
