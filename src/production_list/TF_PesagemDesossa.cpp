@@ -55,6 +55,10 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TF_Consult_Form5(parent)
 
 TF_PesagemDesossa::~TF_PesagemDesossa()
 {
+    // The dialog's own destructor hides it, which takes the focus off the date field: its
+    // "editing finished" must not reach this half-destroyed form.
+    if (edtData)
+        edtData->disconnect(this);
     delete m_parada;
     m_parada = nullptr;
 }
