@@ -438,6 +438,7 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
     clique(SpeedButton2, &TF_PesagemDesossaDetalhe::SpeedButton2Click);
     clique(SpeedButton11, &TF_PesagemDesossaDetalhe::SpeedButton11Click);
     clique(SpeedButton1, &TF_PesagemDesossaDetalhe::SpeedButton1Click);
+    clique(SpeedButton12, &TF_PesagemDesossaDetalhe::SpeedButton12Click);
     clique(btnRetornarMateriaPrima, &TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick);
     guardedConnect(SpeedButton7, &QToolButton::clicked, this, [this](bool) { Edit2->setFocus(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(true); });

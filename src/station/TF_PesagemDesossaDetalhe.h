@@ -223,6 +223,7 @@ public:
     std::function<void(double)> aoAtualizarTabelaPcp;
     std::function<void(double)> aoParar; // the stop control, given the order's production table
     void SpeedButton1Click();
+    void SpeedButton12Click();
     void b_pararClick();
     void btnRetornarMateriaPrimaClick();
 

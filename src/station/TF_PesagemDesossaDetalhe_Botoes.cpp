@@ -2,7 +2,10 @@
 #include "db/Query.h"
 #include "forms/MessageService.h"
 #include "forms/TF_PesquisaGlobal5.h"
+#include "station/EstacaoSql.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+
+#include <QComboBox>
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -42,6 +45,23 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
     if (!validarProdutoFamilia(texto))
         return;
     produtoDefinido();
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton12Click()
+{
+    Edit4->setFocus();
+    const ContextoEstacao c = contexto();
+    const bool porFamilia = utiliza_rendimento == 1 && c.idFamilia.isValid() && !c.idFamilia.isNull();
+    const QVariant especie = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData() : QVariant();
+    const QVariantMap valores{{QStringLiteral("CODIGO_EMPRESA"), c.codigoEmpresa},
+                              {QStringLiteral("USUARIO"), Usuario_conectado},
+                              {QStringLiteral("ID_ESPECIE"), especie},
+                              {QStringLiteral("ID_FAMILIA"), porFamilia ? c.idFamilia : QVariant()}};
+    TF_PesquisaGlobal5 pesquisa(this);
+    const QVariant numero = pesquisa.Open(QString::fromUtf8(EstacaoSql::PesquisaLote), valores, 1, 2, 1,
+                                          pgStyle::pgWordSearch);
+    if (numero.isValid())
+        Edit4->setText(numero.toString());
 }
 
 void TF_PesagemDesossaDetalhe::b_pararClick()

@@ -830,6 +830,40 @@ insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ord
         QCOMPARE(msgs->lastText(), QStringLiteral("A pesagem de retorno de matéria-prima ainda não está disponível."));
         QVERIFY(f->FListaDeBalanca.first()->isOpen());
     }
+
+    // The lot search lists only the company's lots allowed to the connected user and to the
+    // species chosen; the chosen number goes into the lot field.
+    void pesquisaLote()
+    {
+        ScopedScriptedMessages msgs;
+        m_db->exec("insert into korva_fis.empresa (codigo_empresa, razao_social) values (2, 'Outra');"
+                   "insert into korva_pec.especie_gado (id_especie_gado, descricao_especie_gado) values (7, 'Bovino'), (8, 'Suino') on conflict do nothing;"
+                   "insert into korva_pcp.parametro_lote (id_parametro_lote, numero_lote, descricao, codigo_empresa, "
+                   "origem, operacao) values (1, 501, 'Permitido', 1, 'P', 'E'), (2, 502, 'Outra especie', 1, 'P', 'E'), "
+                   "(3, 503, 'Outro usuario', 1, 'P', 'E'), (4, 504, 'Outra empresa', 2, 'P', 'E');"
+                   "insert into korva_pcp.parametro_lote_usuario (id_parametro_lote, usuario) "
+                   "select id, case id when 3 then 'outro' else session_user end from unnest(array[1,2,3,4]) id;"
+                   "insert into korva_pcp.parametro_lote_especie (id_parametro_lote, id_especie_gado) "
+                   "select id, case id when 2 then 8 else 7 end from unnest(array[1,2,3,4]) id;");
+        auto f = abre();
+        f->DBLookupComboBox1->addItem(QStringLiteral("Bovino"), 7);
+        f->DBLookupComboBox1->setCurrentIndex(f->DBLookupComboBox1->count() - 1);
+        QStringList lotes;
+        ModalDriver tela;
+        tela.then([&](QDialog* d) {
+            auto* p = qobject_cast<TF_PesquisaGlobal5*>(d);
+            QVERIFY(p);
+            for (p->QueryPesquisa.first(); !p->QueryPesquisa.eof(); p->QueryPesquisa.next())
+                lotes << p->QueryPesquisa.currentValue(0).toString();
+            p->QueryPesquisa.first();
+            p->B_OKClick();
+        });
+        f->SpeedButton12->setEnabled(true);
+        f->SpeedButton12->click();
+        QCOMPARE(lotes, QStringList{QStringLiteral("501")});
+        QCOMPARE(f->Edit4->text(), QStringLiteral("501"));
+        QCOMPARE(tela.leftOpen, 0);
+    }
 };
 
 QTEST_MAIN(TstEstacao)
