@@ -146,9 +146,17 @@ void TF_PesquisaGlobal5::retranslateUi()
 QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                   pgStyle style, const QString& orderField)
 {
+    return Open(sql, {}, resultField, defaultField, defaultOperator, style, orderField);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& sql, const QVariantMap& params, int resultField, int defaultField,
+                                  int defaultOperator, pgStyle style, const QString& orderField)
+{
     ResultField = resultField;
+    m_params = params;
     QueryPesquisa.close();
     QueryPesquisa.clearParams();
+    aplicaParams();
     QueryPesquisa.sql() = SqlPesquisa(sql, orderField);
     Word_Search->clear();
     reabre();
@@ -177,6 +185,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defau
     QueryPesquisa.close();
     DBGrid1->refresh();
     return result;
+}
+
+void TF_PesquisaGlobal5::aplicaParams()
+{
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        QueryPesquisa.setParam(it.key(), it.value());
 }
 
 void TF_PesquisaGlobal5::reabre()
@@ -253,6 +267,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
         QueryPesquisa.close();
         QueryPesquisa.sql() = AplicaCondicao(QueryPesquisa.sql(), c.linhaWhere);
         QueryPesquisa.clearParams();
+        aplicaParams();
         QueryPesquisa.setParam(c.parametro, c.valor);
         reabre();
     }

@@ -26,6 +26,9 @@ public:
     // Null (an invalid QVariant) when the operator cancelled.
     QVariant Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                   const QString& orderField = {});
+    // The same over a query with the caller's own bound values (kept across word searches).
+    QVariant Open(const QString& sql, const QVariantMap& params, int resultField, int defaultField,
+                  int defaultOperator, pgStyle style, const QString& orderField = {});
 
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
@@ -69,6 +72,8 @@ protected:
 private:
     void build();
     bool m_moduleInstance = false;
+    QVariantMap m_params;
+    void aplicaParams();
 };
 
 // The older search dialogs and the multi-select one: created and freed with the module, opened

@@ -345,3 +345,18 @@ select l.ativo, l.descricao from korva_ven.layout_exp l where l.id_layout_exp = 
 const char* const EstornaUltimaPesagem = R"(
 select * from korva_pec.estornar_ultima_pesagem(:ID_ORDEM_PRODUCAO, :ID_LOCAL_PRODUCAO, :USUARIO))";
 }
+
+// The lot search: the company's lot parameters allowed to the user and species and, when a
+// family is given (yield control), to that family.
+const char* const EstacaoSql::PesquisaLote = R"(
+select pl.numero_lote as "Número Lote", pl.descricao as "Descrição", pl.codigo_empresa as "Empresa",
+       pl.origem as "Origem", pl.operacao as "Operação"
+  from korva_pcp.parametro_lote pl
+ where pl.codigo_empresa = cast(:CODIGO_EMPRESA as bigint)
+   and exists (select 1 from korva_pcp.parametro_lote_usuario u
+                where u.id_parametro_lote = pl.id_parametro_lote and u.usuario = cast(:USUARIO as varchar))
+   and exists (select 1 from korva_pcp.parametro_lote_especie e
+                where e.id_parametro_lote = pl.id_parametro_lote and e.id_especie_gado = cast(:ID_ESPECIE as bigint))
+   and (cast(:ID_FAMILIA as bigint) is null
+        or exists (select 1 from korva_pcp.familia_lote f
+                    where f.id_parametro_lote = pl.id_parametro_lote and f.id_familia = cast(:ID_FAMILIA as bigint))))";

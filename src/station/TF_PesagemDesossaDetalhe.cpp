@@ -437,6 +437,9 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
     clique(B_Confirma, &TF_PesagemDesossaDetalhe::B_ConfirmaClick);
     clique(SpeedButton2, &TF_PesagemDesossaDetalhe::SpeedButton2Click);
     clique(SpeedButton11, &TF_PesagemDesossaDetalhe::SpeedButton11Click);
+    clique(SpeedButton1, &TF_PesagemDesossaDetalhe::SpeedButton1Click);
+    clique(SpeedButton12, &TF_PesagemDesossaDetalhe::SpeedButton12Click);
+    clique(btnRetornarMateriaPrima, &TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick);
     guardedConnect(SpeedButton7, &QToolButton::clicked, this, [this](bool) { Edit2->setFocus(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(true); });
     guardedConnect(grupoFormaEntrada, &QButtonGroup::idPressed, this, [this](int) {
@@ -512,6 +515,12 @@ void AbreEstacao(TF_PesagemDesossa* lista)
     estacao.aoAtualizarTabelaPcp = [lista](double idTabela) {
         if (TF_ControleParadaProducao* parada = lista->F_ControleParadaProducao())
             parada->setIdTabelaPCP(idTabela);
+    };
+    estacao.aoParar = [lista](double idTabela) {
+        if (TF_ControleParadaProducao* parada = lista->F_ControleParadaProducao()) {
+            parada->setIdTabelaPCP(idTabela);
+            parada->ativaParadaProducao();
+        }
     };
     ModalRunner::exec(&estacao);
 }

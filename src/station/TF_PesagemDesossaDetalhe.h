@@ -221,6 +221,11 @@ public:
     // Called with the order's production table whenever the totals are refreshed (the
     // production stop control follows it).
     std::function<void(double)> aoAtualizarTabelaPcp;
+    std::function<void(double)> aoParar; // the stop control, given the order's production table
+    void SpeedButton1Click();
+    void SpeedButton12Click();
+    void b_pararClick();
+    void btnRetornarMateriaPrimaClick();
 
     // ---- tares (_Taras)
     double taraTotalAtual() const;

@@ -11,6 +11,10 @@
 bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* e)
 {
     QAbstractButton* alvo = nullptr;
+    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_F12) {
+        b_pararClick();
+        return true;
+    }
     if (e->modifiers() & Qt::ControlModifier) {
         if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3) {
             (e->key() == Qt::Key_F2 ? Edit4 : Edit3)->setFocus();

@@ -13,6 +13,7 @@
 #include "production_list/TF_PesagemDesossa.h"
 #include "side_screens/TF_PesagemDesossaLeituraEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+#include "forms/TF_PesquisaGlobal5.h"
 #include "labels/TF_PesagemQuarteioImpressora.h"
 #include "side_screens/TF_MensagensPesagemDesossa.h"
 
@@ -765,6 +766,103 @@ insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ord
         QCOMPARE(m_ctx.idOrdemProducao, 1102);
         QCOMPARE(f->Edit1->text(), QStringLiteral("1"));
         QCOMPARE(f->modeloGrade->rowCount(), 0);
+    }
+
+    // The product search lists the products of the order's table (bound table id) and the
+    // chosen code becomes the product.
+    void pesquisaProduto()
+    {
+        ScopedScriptedMessages msgs;
+        auto f = abre();
+        msgs->clear();
+        f->versaoControleEstoque = 2;
+        QStringList codigos;
+        ModalDriver tela;
+        tela.then([&](QDialog* d) {
+            auto* p = qobject_cast<TF_PesquisaGlobal5*>(d);
+            QVERIFY(p);
+            for (p->QueryPesquisa.first(); !p->QueryPesquisa.eof(); p->QueryPesquisa.next())
+                codigos << p->QueryPesquisa.currentValue(0).toString();
+            for (p->QueryPesquisa.first(); !p->QueryPesquisa.eof(); p->QueryPesquisa.next())
+                if (p->QueryPesquisa.currentValue(0).toString() == QLatin1String("10102"))
+                    break;
+            p->B_OKClick();
+        });
+        f->SpeedButton1->click();
+        codigos.sort();
+        QCOMPARE(codigos, (QStringList{QStringLiteral("10101"), QStringLiteral("10102")}));
+        QCOMPARE(f->Edit3->text(), QStringLiteral("10102"));
+        QCOMPARE(tela.leftOpen, 0);
+        QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
+    }
+
+    // Alt+F12 closes an open weighing and hands the order's table to the stop control; with
+    // the stop panel hidden it does nothing.
+    void pararProducao()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        QList<double> tabelas;
+        f->aoParar = [&](double id) { tabelas << id; };
+        f->pnlParar->setVisible(false);
+        QTest::keyClick(f.get(), Qt::Key_F12, Qt::AltModifier);
+        QVERIFY(tabelas.isEmpty());
+        f->pnlParar->setVisible(true);
+        tecla(f.get(), Qt::Key_F1);
+        QVERIFY(f->Pesando);
+        QTest::keyClick(f.get(), Qt::Key_F12, Qt::AltModifier);
+        QCOMPARE(tabelas, QList<double>{11});
+        QVERIFY(!f->Pesando);
+    }
+
+    // Until the return weighing exists the operator is told so, and the scale comes back.
+    void retornoMateriaPrima()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        itemSerial(1, pty.slavePath());
+        auto f = abre();
+        QVERIFY(!f->FListaDeBalanca.isEmpty());
+        f->btnRetornarMateriaPrima->setEnabled(true);
+        f->btnRetornarMateriaPrima->click();
+        QCOMPARE(msgs->lastText(), QStringLiteral("A pesagem de retorno de matéria-prima ainda não está disponível."));
+        QVERIFY(f->FListaDeBalanca.first()->isOpen());
+    }
+
+    // The lot search lists only the company's lots allowed to the connected user and to the
+    // species chosen; the chosen number goes into the lot field.
+    void pesquisaLote()
+    {
+        ScopedScriptedMessages msgs;
+        m_db->exec("insert into korva_fis.empresa (codigo_empresa, razao_social) values (2, 'Outra');"
+                   "insert into korva_pec.especie_gado (id_especie_gado, descricao_especie_gado) values (7, 'Bovino'), (8, 'Suino') on conflict do nothing;"
+                   "insert into korva_pcp.parametro_lote (id_parametro_lote, numero_lote, descricao, codigo_empresa, "
+                   "origem, operacao) values (1, 501, 'Permitido', 1, 'P', 'E'), (2, 502, 'Outra especie', 1, 'P', 'E'), "
+                   "(3, 503, 'Outro usuario', 1, 'P', 'E'), (4, 504, 'Outra empresa', 2, 'P', 'E');"
+                   "insert into korva_pcp.parametro_lote_usuario (id_parametro_lote, usuario) "
+                   "select id, case id when 3 then 'outro' else session_user end from unnest(array[1,2,3,4]) id;"
+                   "insert into korva_pcp.parametro_lote_especie (id_parametro_lote, id_especie_gado) "
+                   "select id, case id when 2 then 8 else 7 end from unnest(array[1,2,3,4]) id;");
+        auto f = abre();
+        f->DBLookupComboBox1->addItem(QStringLiteral("Bovino"), 7);
+        f->DBLookupComboBox1->setCurrentIndex(f->DBLookupComboBox1->count() - 1);
+        QStringList lotes;
+        ModalDriver tela;
+        tela.then([&](QDialog* d) {
+            auto* p = qobject_cast<TF_PesquisaGlobal5*>(d);
+            QVERIFY(p);
+            for (p->QueryPesquisa.first(); !p->QueryPesquisa.eof(); p->QueryPesquisa.next())
+                lotes << p->QueryPesquisa.currentValue(0).toString();
+            p->QueryPesquisa.first();
+            p->B_OKClick();
+        });
+        f->SpeedButton12->setEnabled(true);
+        f->SpeedButton12->click();
+        QCOMPARE(lotes, QStringList{QStringLiteral("501")});
+        QCOMPARE(f->Edit4->text(), QStringLiteral("501"));
+        QCOMPARE(tela.leftOpen, 0);
     }
 };
 

@@ -1,0 +1,87 @@
+// The station's search buttons, production stop and return of raw material.
+#include "db/Query.h"
+#include "forms/MessageService.h"
+#include "forms/TF_PesquisaGlobal5.h"
+#include "station/EstacaoSql.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+#include <QComboBox>
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace {
+// Only the values the chosen statement names: the search dialog binds what it is given.
+QVariantMap somenteUsados(const QString& sql, const QVariantMap& valores)
+{
+    QVariantMap usados;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key()))))
+            usados.insert(it.key(), it.value());
+    return usados;
+}
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton1Click()
+{
+    const QString sql = sqlBuscaProduto(true);
+    if (sql.isEmpty())
+        return;
+    const ContextoEstacao c = contexto();
+    const QVariantMap valores{{QStringLiteral("ID_TABELA_PCP"), c.idTabelaPcp},
+                              {QStringLiteral("SEQUENCIAL_PRODUTO"), Q_OrdemProducao.isActive()
+                                   ? Q_OrdemProducao.field(QStringLiteral("SEQUENCIAL_PRODUTO")).value() : QVariant()},
+                              {QStringLiteral("ID_FAMILIA"), c.idFamilia}};
+    TF_PesquisaGlobal5 pesquisa(this);
+    const QVariant codigo = pesquisa.Open(sql, somenteUsados(sql, valores), 1, 2, 1, pgStyle::pgWordSearch);
+    if (!codigo.isValid())
+        return;
+    const QString texto = codigo.toString().trimmed();
+    Edit3->setText(texto);
+    Edit3->setModified(false);
+    if (texto.isEmpty() || texto == QLatin1String("0"))
+        return;
+    if (!validarProdutoFamilia(texto))
+        return;
+    produtoDefinido();
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton12Click()
+{
+    Edit4->setFocus();
+    const ContextoEstacao c = contexto();
+    const bool porFamilia = utiliza_rendimento == 1 && c.idFamilia.isValid() && !c.idFamilia.isNull();
+    const QVariant especie = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData() : QVariant();
+    const QVariantMap valores{{QStringLiteral("CODIGO_EMPRESA"), c.codigoEmpresa},
+                              {QStringLiteral("USUARIO"), Usuario_conectado},
+                              {QStringLiteral("ID_ESPECIE"), especie},
+                              {QStringLiteral("ID_FAMILIA"), porFamilia ? c.idFamilia : QVariant()}};
+    TF_PesquisaGlobal5 pesquisa(this);
+    const QVariant numero = pesquisa.Open(QString::fromUtf8(EstacaoSql::PesquisaLote), valores, 1, 2, 1,
+                                          pgStyle::pgWordSearch);
+    if (numero.isValid())
+        Edit4->setText(numero.toString());
+}
+
+void TF_PesagemDesossaDetalhe::b_pararClick()
+{
+    if (pnlParar->isHidden())
+        return;
+    if (SpeedButton10->text() == tr("F1-E&ncerrar"))
+        SpeedButton10Click();
+    if (aoParar)
+        aoParar(static_cast<double>(contexto().idTabelaPcp));
+}
+
+// The return-weighing screen is not part of this module yet: the scale is freed and taken
+// back as that screen would, so the operator sees the same port behaviour.
+void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick()
+{
+    if (!btnRetornarMateriaPrima->isEnabled())
+        return;
+    fecharPortas();
+    Msg::information(tr("A pesagem de retorno de matéria-prima ainda não está disponível."));
+    if (parametroPeriferico.TerminalSemPortaSerial != 1)
+        conectarBalanca(parametroPeriferico);
+}
