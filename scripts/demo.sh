@@ -43,10 +43,11 @@ export PGPASSFILE="$pgpass"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-# The demo terminal's scale listens on 127.0.0.1:5001; its barcode reader is COM2, mapped to
+# The demo terminal's scale listens on 127.0.0.1:5001 (loads within the demo products' weight
+# limits); its barcode reader is COM2, mapped to
 # the reader simulator's pseudo-terminal.
 "$build/tools/scale-sim/scale-sim" --tcp 5001 --format toledo --rate 5 \
-  --profile "zero:10,settle:25.340:15:20,zero:10,settle:18.725:15:20" > "$demo/scale-sim.log" 2>&1 &
+  --profile "zero:10,settle:2.480:15:20,zero:10,settle:1.950:15:20" > "$demo/scale-sim.log" 2>&1 &
 pids+=($!)
 # exec: the coprocess is the simulator itself, so the exit trap ends it, not a shell around it
 coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
