@@ -23,3 +23,22 @@ inline PGconn* conecta(const std::string& banco)
         throw std::runtime_error(PQerrorMessage(c));
     return c;
 }
+
+// The bench's own database: cloned from the template, filled with its plant's rows.
+inline void criaBancoBench(PGconn* admin, const std::string& banco, const std::string& planta)
+{
+    executa(admin, "create database " + banco + " template pesagem_template");
+    PGconn* c = conecta(banco);
+    try {
+        executa(c, planta);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+}
+
+inline void apagaBancoBench(PGconn* admin, const std::string& banco)
+{
+    executa(admin, "drop database if exists " + banco + " with (force)");
+}

@@ -225,10 +225,7 @@ int main(int argc, char** argv)
     PGconn* admin = conecta("postgres");
     int rc = 0;
     try {
-        executa(admin, ("create database " + Banco + " template pesagem_template").c_str());
-        PGconn* c = conecta(Banco);
-        executa(c, Planta);
-        PQfinish(c);
+        criaBancoBench(admin, Banco, Planta);
         g_db = std::make_unique<Database>();
         g_db->adoptHandle(conecta(Banco));
         benchmark::RunSpecifiedBenchmarks();
@@ -238,7 +235,7 @@ int main(int argc, char** argv)
     }
     g_db.reset();
     try {
-        executa(admin, ("drop database if exists " + Banco + " with (force)").c_str());
+        apagaBancoBench(admin, Banco);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_confirmacao: %s\n", e.what());
     }

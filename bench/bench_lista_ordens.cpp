@@ -130,11 +130,10 @@ int main(int argc, char** argv)
     PGconn* admin = conecta("postgres");
     int rc = 0;
     try {
-        executa(admin, ("create database " + Banco + " template pesagem_template").c_str());
-        PGconn* c = conecta(Banco);
-        executa(c, Planta);
-        executa(c, "vacuum analyze"); // both runs measure a vacuumed database
-        PQfinish(c);
+        criaBancoBench(admin, Banco, Planta);
+        PGconn* v = conecta(Banco);
+        executa(v, "vacuum analyze"); // both runs measure a vacuumed database
+        PQfinish(v);
         g_db = std::make_unique<Database>();
         g_db->adoptHandle(conecta(Banco));
         benchmark::RunSpecifiedBenchmarks();
@@ -144,7 +143,7 @@ int main(int argc, char** argv)
     }
     g_db.reset();
     try {
-        executa(admin, ("drop database if exists " + Banco + " with (force)").c_str());
+        apagaBancoBench(admin, Banco);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_lista_ordens: %s\n", e.what());
     }
