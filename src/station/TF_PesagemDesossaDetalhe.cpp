@@ -223,8 +223,7 @@ void TF_PesagemDesossaDetalhe::montaCorpo()
     dados->addWidget(cmbOrdemProducao, r, 1, 1, 2);
     txtOrdemProducao = rotulo(body(), "txtOrdemProducao");
     dados->addWidget(txtOrdemProducao, r, 3);
-    btnOp = cria<QToolButton>(body(), "btnOp");
-    dados->addWidget(btnOp, r++, 4);
+    r++;
 
     dados->addWidget(rotulo(body(), "lblNumero", QStringLiteral("Número")), r, 0);
     Edit1 = cria<QLineEdit>(body(), "Edit1");
@@ -240,7 +239,9 @@ void TF_PesagemDesossaDetalhe::montaCorpo()
     dados->addWidget(Edit3, r, 1);
     SpeedButton1 = cria<QToolButton>(body(), "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("..."));
-    dados->addWidget(SpeedButton1, r++, 2);
+    dados->addWidget(SpeedButton1, r, 2);
+    Label13 = rotulo(body(), "Label13");
+    dados->addWidget(Label13, r++, 3, 1, 2);
 
     dados->addWidget(rotulo(body(), "lblLote", QStringLiteral("Lote")), r, 0);
     Edit4 = cria<QLineEdit>(body(), "Edit4");
@@ -256,6 +257,8 @@ void TF_PesagemDesossaDetalhe::montaCorpo()
     etq->addWidget(rotulo(Panel_Etiqueta, "lblEtiqueta", QStringLiteral("Etiqueta")));
     Edit6 = cria<QLineEdit>(Panel_Etiqueta, "Edit6");
     etq->addWidget(Edit6);
+    btnOp = cria<QToolButton>(Panel_Etiqueta, "btnOp"); // right of the label field
+    etq->addWidget(btnOp);
     CheckBox2 = cria<QCheckBox>(Panel_Etiqueta, "CheckBox2");
     etq->addWidget(CheckBox2);
     dados->addWidget(Panel_Etiqueta, r++, 0, 1, 5);
@@ -440,6 +443,7 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
     clique(SpeedButton1, &TF_PesagemDesossaDetalhe::SpeedButton1Click);
     clique(SpeedButton12, &TF_PesagemDesossaDetalhe::SpeedButton12Click);
     clique(btnRetornarMateriaPrima, &TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick);
+    clique(btnOp, &TF_PesagemDesossaDetalhe::btnOpClick);
     guardedConnect(SpeedButton7, &QToolButton::clicked, this, [this](bool) { Edit2->setFocus(); });
     guardedConnect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(true); });
     guardedConnect(grupoFormaEntrada, &QButtonGroup::idPressed, this, [this](int) {

@@ -305,6 +305,13 @@ private:
     int m_confirmacoes = 0;
     int m_linkErros = 0;
     QMetaObject::Connection m_conexaoPacote;
+
+    // ---- order layouts (IN-clause key 33), grouped-by-lot search, product description
+public:
+    Query Q_EtiquetasMaterial, Q_Grf;
+    QLabel* Label13 = nullptr; // the product's description
+    void carregarLayoutsOrdem(); // opening: FpLayout, key 33, Q_Grf
+    void btnOpClick();
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

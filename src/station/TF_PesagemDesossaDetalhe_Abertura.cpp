@@ -246,10 +246,11 @@ void TF_PesagemDesossaDetalhe::FormShow()
     pnlParar->setVisible(c.utilizaControleParadas == 1);
     pnlDadosEspecie->setVisible(c.origem != QLatin1String("I"));
 
-    // 23, 25 (the label layouts of 24 belong to the label side)
+    // 23-25
     habilitaPaineisTara(codigoProdutoAtual());
     carregarRecipienteAnterior();
     setTaraRecipiente();
+    carregarLayoutsOrdem();
     cbGancheiraClick();
 }
 

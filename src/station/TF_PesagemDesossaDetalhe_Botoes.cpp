@@ -3,9 +3,11 @@
 #include "forms/MessageService.h"
 #include "forms/TF_PesquisaGlobal5.h"
 #include "station/EstacaoSql.h"
+#include "station/OrdemLayoutsSql.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -20,6 +22,17 @@ QVariantMap somenteUsados(const QString& sql, const QVariantMap& valores)
         if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key()))))
             usados.insert(it.key(), it.value());
     return usados;
+}
+
+// The chosen product read again, within the order's family when one is given.
+QString descricaoProdutoPesquisado(const QString& codigo, const QVariant& familia)
+{
+    Query q;
+    q.setSql(QString::fromUtf8(OrdemLayoutsSql::DescricaoProduto));
+    q.setParam(QStringLiteral("CODIGO_PRODUTO"), codigo);
+    q.setParam(QStringLiteral("ID_FAMILIA"), familia.isValid() && !familia.isNull() ? familia : QVariant());
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
 }
 }
 
@@ -44,6 +57,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
         return;
     if (!validarProdutoFamilia(texto))
         return;
+    Label13->setText(descricaoProdutoPesquisado(texto, utiliza_rendimento == 1 ? c.idFamilia : QVariant()));
     produtoDefinido();
 }
 

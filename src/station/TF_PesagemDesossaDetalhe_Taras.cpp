@@ -22,6 +22,7 @@ QString kg(double v) { return FormatFloat(QStringLiteral("0.000"), v, u'.', u','
 struct Produto {
     bool existe = false;
     double taraCarretilha = 0, taraGancheira = 0, taraBalancim = 0, pesoBruto = 0;
+    QString descricao;
 };
 
 Produto lerProduto(const QString& codigo)
@@ -40,6 +41,7 @@ Produto lerProduto(const QString& codigo)
     p.taraGancheira = numero(q, "TARA_GANCHEIRA");
     p.taraBalancim = numero(q, "TARA_BALANCIM");
     p.pesoBruto = numero(q, "PESO_BRUTO");
+    p.descricao = texto(q, "DESCRICAO");
     return p;
 }
 }
@@ -83,6 +85,8 @@ void TF_PesagemDesossaDetalhe::produtoDefinido()
     const QString codigo = codigoProdutoAtual();
     const Produto p = lerProduto(codigo);
     habilitaPaineisTara(codigo);
+    if (p.existe)
+        Label13->setText(p.descricao);
     PesoMedioProduto = p.pesoBruto;
     PesoMinimo = pesoMinimoProduto(parametro("LIMITE_PESO_MINIMO"), PesoMedioProduto);
     PesoMinimoBalanca = PesoMinimo;
