@@ -54,18 +54,51 @@ coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interv
   0100000012345 0100000012346 0100000012347 2>"$demo/reader-sim.log"; }
 pids+=($READER_PID)
 read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""
-portas="$demo/portas.ini"
-printf '[Portas]\nCOM2=%s\n' "$reader_pty" > "$portas"
-export PESAGEM_PORTAS_INI="$portas"
 echo "scale simulator on 127.0.0.1:5001, reader simulator on ${reader_pty:-?} (COM2)"
 
-# The demo's own per-user settings folder: its station prints labels to a file, not to the
-# user's printer, and the user's own settings stay untouched.
+# Label printers. The file port: "LPT1" is mapped to a file. The CUPS queue: a private cupsd
+# (scripts/demo-cups.sh) with one raw queue "etiquetas", where "TSPRN" and "PRN" lead; its
+# backend appends each job to a file. The station starts on the queue, or on the file port
+# when the scheduler cannot run here (or PESAGEM_DEMO_IMPRESSORA=arquivo asks for it).
+etiquetas="$root/$demo/etiquetas.txt"
+cups_dir="$root/$build/demo-cups"
+etiquetas_cups="$cups_dir/saida/etiquetas-cups.prn"
+portas="$demo/portas.ini"
+printf '[Portas]\nCOM2=%s\nLPT1=%s\n' "$reader_pty" "$etiquetas" > "$portas"
+porta_estacao="$etiquetas"
+if [ "${PESAGEM_DEMO_IMPRESSORA:-cups}" != arquivo ]; then
+  rm -f "$demo/cups-servidor"
+  scripts/demo-cups.sh "$cups_dir" > "$demo/cups-servidor" 2> "$demo/cups.log" &
+  cups_pid=$!
+  pids+=("$cups_pid")
+  for _ in $(seq 1 200); do
+    [ -s "$demo/cups-servidor" ] && break
+    kill -0 "$cups_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$demo/cups-servidor" ]; then
+    # this process's jobs go to the private scheduler, never to the user's printers
+    export CUPS_SERVER; CUPS_SERVER=$(head -n 1 "$demo/cups-servidor")
+    unset PRINTER LPDEST
+    printf 'TSPRN=cups:etiquetas\nPRN=cups:etiquetas\n' >> "$portas"
+    porta_estacao=TSPRN
+    echo "private CUPS scheduler on $CUPS_SERVER, raw queue \"etiquetas\" -> $etiquetas_cups"
+  else
+    echo "the private CUPS scheduler could not start ($(tail -n 1 "$demo/cups.log" 2>/dev/null)); labels go to the file port"
+  fi
+fi
+export PESAGEM_PORTAS_INI="$portas"
+
+# The demo's own per-user settings folder: the station's printer choice lives there, and the
+# user's own settings stay untouched.
 export XDG_CONFIG_HOME="$root/$demo/config"
 mkdir -p "$XDG_CONFIG_HOME/korva/pesagem"
-etiquetas="$root/$demo/etiquetas.txt"
-printf '[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=%s\r\n' "$etiquetas" > "$XDG_CONFIG_HOME/korva/pesagem/PORTIMPRESSORA.INI"
-echo "labels of the demo station go to $etiquetas"
+printf '[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=%s\r\n' "$porta_estacao" > "$XDG_CONFIG_HOME/korva/pesagem/PORTIMPRESSORA.INI"
+if [ "$porta_estacao" = TSPRN ]; then
+  echo "labels of the demo station go to the CUPS queue (TSPRN): $etiquetas_cups; file port LPT1: $etiquetas"
+else
+  echo "labels of the demo station go to the file port: $etiquetas"
+fi
 
 host=("$build/bin/pesagem-host" --conninfo "host=$PGHOST port=$PGPORT dbname=pesagem_demo user=operador" --language 1 --company 1)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
