@@ -55,9 +55,9 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
     Edit3->setModified(false);
     if (texto.isEmpty() || texto == QLatin1String("0"))
         return;
+    Label13->setText(descricaoProdutoPesquisado(texto, utiliza_rendimento == 1 ? c.idFamilia : QVariant()));
     if (!validarProdutoFamilia(texto))
         return;
-    Label13->setText(descricaoProdutoPesquisado(texto, utiliza_rendimento == 1 ? c.idFamilia : QVariant()));
     produtoDefinido();
 }
 
