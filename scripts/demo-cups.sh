@@ -67,12 +67,12 @@ Shared No
 </DefaultPrinter>
 CONF
 
-"$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
+"$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" 2>>"$dir/log/cupsd.err" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT TERM INT
 for _ in $(seq 1 150); do
   if ! kill -0 "$pid" 2>/dev/null; then
-    echo "cupsd ended at start: $(tail -n 3 "$dir/log/error_log" 2>/dev/null)" >&2; exit 1
+    echo "cupsd ended at start: $(cat "$dir/log/cupsd.err" "$dir/log/error_log" 2>/dev/null | tail -n 1)" >&2; exit 1
   fi
   if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
     echo "127.0.0.1:$port"

@@ -15,7 +15,7 @@ select distinct p.id_pacote_grf, p.descricao
 // grouped-by-lot label the reader would deliver for that table and product.
 const char* const PesquisaOp = R"(
 select le.id_tabela_pcp as "OP/RP",
-       to_char(min(le.data_producao), 'DD/MM/YYYY') as "Data Produção",
+       min(le.data_producao)::date as "Data Produção",
        to_char(sum(le.peso), 'FM999G999D000') as "Peso",
        'OP' || lpad(le.id_tabela_pcp::text, 9, '0') || lpad(p.codigo_produto, 8, '0') as "Etiqueta"
   from korva_pcp.lote_entrada le

@@ -118,12 +118,13 @@ private slots:
     void pesquisaOp_data()
     {
         QTest::addColumn<QString>("produto");
-        QTest::addColumn<QStringList>("linhas");     // "OP/RP|Peso|Etiqueta" per row
+        QTest::addColumn<QStringList>("linhas"); // "OP/RP|oldest box's day|Peso|Etiqueta" per row
         QTest::addColumn<int>("escolhida");          // -1 cancels
         QTest::addColumn<QString>("etiqueta");       // in Edit6 afterwards
         QTest::addColumn<QString>("mensagem");
-        const QStringList duas{QStringLiteral("11|15.500|OP00000001100010101"),
-                               QStringLiteral("12|4.000|OP00000001200010101")};
+        const QDate hoje = QDate::currentDate();
+        const QStringList duas{QStringLiteral("11|%1|15.500|OP00000001100010101").arg(hoje.addDays(-2).toString(Qt::ISODate)),
+                               QStringLiteral("12|%1|4.000|OP00000001200010101").arg(hoje.toString(Qt::ISODate))};
         QTest::newRow("live boxes by table, the chosen label goes to the field")
             << "10101" << duas << 1 << "OP00000001200010101" << QString();
         QTest::newRow("cancelled: the field keeps its text") << "10101" << duas << -1 << "" << QString();
@@ -161,8 +162,9 @@ private slots:
             QCOMPARE(p->QueryPesquisa.fieldName(0), QStringLiteral("OP/RP"));
             QCOMPARE(p->QueryPesquisa.fieldName(1), QStringLiteral("Data Produção"));
             for (p->QueryPesquisa.first(); !p->QueryPesquisa.eof(); p->QueryPesquisa.next())
-                vistas << QStringList{p->QueryPesquisa.currentValue(0).toString(), p->QueryPesquisa.currentValue(2).toString(),
-                                      p->QueryPesquisa.currentValue(3).toString()}
+                vistas << QStringList{p->QueryPesquisa.currentValue(0).toString(),
+                                      p->QueryPesquisa.currentValue(1).toDate().toString(Qt::ISODate),
+                                      p->QueryPesquisa.currentValue(2).toString(), p->QueryPesquisa.currentValue(3).toString()}
                               .join(u'|');
             if (escolhida < 0) {
                 p->B_CancelaClick();
