@@ -305,6 +305,13 @@ private:
     int m_confirmacoes = 0;
     int m_linkErros = 0;
     QMetaObject::Connection m_conexaoPacote;
+
+    // ---- destination-market requirements (_Destino)
+public:
+    bool validarExigenciasDestino(const QString& banda);
+    bool verificarExigenciaDataAbate();
+    void verificarDesclassificacaoLote(qint64 id_lote_abate, qint64 id_ordem_producao, QString& texto);
+    void ligarExigenciasDestino(Confirmacao& c); // the confirmation's hook
 };
 
 // Opens the station modally for the list's current order ("Iniciar").
