@@ -98,6 +98,7 @@ case "$cmd" in
     load_db pesagem_demo
     load_env
     if [ -f "$root/sql/demo/demo_data.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"; fi
+    if [ -f "$root/sql/demo/demo_destino.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_destino.sql"; fi
     if [ -f "$root/sql/demo/demo_etiquetas.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_etiquetas.sql"; fi
     if [ -f "$root/sql/demo/demo_estacao.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_estacao.sql"; fi
     ;;

@@ -47,7 +47,6 @@ bool aceita(const std::function<bool(const DadosConfirmacao&)>& f, bool (*padrao
 
 // Label validation and destination markets connect their own checks; until then these accept.
 bool validarProdutoRecepcaoPendente(const DadosConfirmacao&) { return true; }
-bool validarExigenciasDestinoPendente(const DadosConfirmacao&) { return true; }
 bool validarDataAbatePendente(const DadosConfirmacao&) { return true; }
 
 struct Confirmacao::Contexto {
@@ -165,8 +164,9 @@ bool Confirmacao::verificarAntesDaGravacao(DadosConfirmacao& d, Contexto& c, Res
         recusa(r, A::Grande, QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
         return false;
     }
-    if (modoEtiqueta && !aceita(verificacoes.validarExigenciasDestino, validarExigenciasDestinoPendente, d)) {
-        recusa(r, A::Nenhuma, {}, 0);
+    // the check shows its own message and plays its own sound
+    if (modoEtiqueta && verificacoes.validarExigenciasDestino && !verificacoes.validarExigenciasDestino(d)) {
+        recusa(r, A::Nenhuma, {}, 0, false);
         return false;
     }
     if (modoEtiqueta && !aceita(verificacoes.validarDataAbate, validarDataAbatePendente, d)) {

@@ -159,12 +159,12 @@ struct ResultadoConfirmacao {
 struct VerificacoesConfirmacao {
     std::function<bool(const DadosConfirmacao&)> validarProdutoRecepcao;
     std::function<bool(const DadosConfirmacao&)> validarProdutoFamilia;
-    std::function<bool(const DadosConfirmacao&)> validarExigenciasDestino;
+    // may fill the carcass it found for the label (idRegistroAbate, idCarcacaPesagem)
+    std::function<bool(DadosConfirmacao&)> validarExigenciasDestino;
     std::function<bool(const DadosConfirmacao&)> validarDataAbate;
 };
 
 bool validarProdutoRecepcaoPendente(const DadosConfirmacao&);
-bool validarExigenciasDestinoPendente(const DadosConfirmacao&);
 bool validarDataAbatePendente(const DadosConfirmacao&);
 
 class Confirmacao {

@@ -312,6 +312,11 @@ public:
     QLabel* Label13 = nullptr; // the product's description
     void carregarLayoutsOrdem(); // opening: FpLayout, key 33, Q_Grf
     void btnOpClick();
+    // ---- destination-market requirements (_Destino)
+    bool validarExigenciasDestino(const QString& banda);
+    bool verificarExigenciaDataAbate();
+    void verificarDesclassificacaoLote(qint64 id_lote_abate, qint64 id_ordem_producao, QString& texto);
+    void ligarExigenciasDestino(Confirmacao& c); // the confirmation's hook
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

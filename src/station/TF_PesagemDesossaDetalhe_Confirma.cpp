@@ -59,6 +59,7 @@ Confirmacao& TF_PesagemDesossaDetalhe::confirmacao()
         m_confirmacao->imprimirEtiquetas = [this](const DadosConfirmacao& d, const QVector<PecaGravada>&) {
             imprimirEtiquetas(d);
         };
+        ligarExigenciasDestino(*m_confirmacao);
     }
     return *m_confirmacao;
 }
