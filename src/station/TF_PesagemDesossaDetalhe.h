@@ -5,6 +5,7 @@
 #include "station/Confirmacao.h"
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
+#include "station/PalletRegras.h"
 #include "station/TCF_PesagemDesossaDetalhe.h"
 
 #include <QList>
@@ -305,6 +306,26 @@ private:
     int m_confirmacoes = 0;
     int m_linkErros = 0;
     QMetaObject::Connection m_conexaoPacote;
+
+public:
+    // ---- pallet feeding (_Pallet): the loaded sets, their loading, weighing and dismantling
+    QVector<PalletRegras::EtiquetaPallet> cdsPalletTendal;
+    QVector<PalletRegras::EtiquetaPallet> cdsPalletAgrupadoPorLote;
+    QString vTipoEtqAgrupadaPorLote; // "OP" or "RP"
+    bool alimentarPalletTendal();
+    bool alimentarPalletAgrupadoPorLote();
+    void desmontarPallet(double id_pallet);
+    void confirmarPesagemPallet(const QString& etiqueta, double peso);
+    void pesarPalletTendal(const QString& etiqueta, double peso);
+    void validarEtiqueta(); // the label's checks again at confirmation; result in v_erro
+
+private:
+    void mensagemPallet(const QString& texto, int fonte, bool painel);
+    void sairDoCampoProduto();
+    void selecionarOrdemPallet(const QVariant& idOrdem);
+    void ordemDaPrimeiraEtiqueta(const QString& codigoProduto, const QString& numeroCaixa, qint64 idTabelaPcp);
+    bool gravarPesagemPallet(double peso, bool verificaLimite, bool novaPesagem);
+    void consumirConjuntoAgrupado(qint64 gramas);
 };
 
 // Opens the station modally for the list's current order ("Iniciar").
