@@ -374,3 +374,24 @@ bool Confirmacao::gravarPeca(DadosConfirmacao& d, const Contexto& c, int i, qint
     d.numeroCarcaca = q.field(QStringLiteral("proximo_numero")).asInteger();
     return true;
 }
+
+ResultadoConfirmacao Confirmacao::gravarPecaUnica(DadosConfirmacao& d, double peso, qint64 idReservado)
+{
+    Resultado r;
+    Contexto c;
+    m_contexto->setParam(QStringLiteral("ID_TABELA_PCP"), idOuNulo(d.idTabelaPcp));
+    m_contexto->setParam(QStringLiteral("CODIGO_PRODUTO"), d.codigoProduto.trimmed());
+    m_contexto->open();
+    c.sequencialProduto = m_contexto->field(QStringLiteral("sequencial_produto")).asInteger();
+    c.descricaoProduto = m_contexto->field(QStringLiteral("descricao")).asString();
+    c.pesoBruto = m_contexto->field(QStringLiteral("peso_bruto")).asFloat();
+    c.pesos = {paraGramas(peso)};
+    c.idReservado = idReservado;
+    try {
+        if (gravarPeca(d, c, 0, c.pesos.first(), idReservado > 0 ? QVariant(idReservado) : QVariant(), r))
+            r.desfecho = Resultado::Desfecho::Gravado;
+    } catch (const Abandono& a) {
+        recusa(r, Resultado::Apresentacao::Grande, a.texto, a.fonte);
+    }
+    return r;
+}

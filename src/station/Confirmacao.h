@@ -184,6 +184,12 @@ public:
     // Q_AtualizaOrdemProducao: the order is in production.
     void marcarOrdemEmProducao(qint64 idOrdemProducao);
 
+    // The pallet weighings: one piece of the given weight written as a confirmation writes it
+    // (same server write, refusals and texts), for d.idLoteEntrada, under the reserved id,
+    // inside the caller's transaction and without the checks before the write. A database
+    // error propagates to the caller, who owns the transaction.
+    ResultadoConfirmacao gravarPecaUnica(DadosConfirmacao& d, double peso, qint64 idReservado);
+
 private:
     struct Contexto;
     bool verificarAntesDaGravacao(DadosConfirmacao& d, Contexto& c, ResultadoConfirmacao& r);

@@ -5,6 +5,7 @@
 #include "station/Confirmacao.h"
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
+#include "station/PalletRegras.h"
 #include "station/TCF_PesagemDesossaDetalhe.h"
 
 #include <QList>
@@ -317,6 +318,24 @@ public:
     bool verificarExigenciaDataAbate();
     void verificarDesclassificacaoLote(qint64 id_lote_abate, qint64 id_ordem_producao, QString& texto);
     void ligarExigenciasDestino(Confirmacao& c); // the confirmation's hook
+    // ---- pallet feeding (_Pallet): the loaded sets, their loading, weighing and dismantling
+    QVector<PalletRegras::EtiquetaPallet> cdsPalletTendal;
+    QVector<PalletRegras::EtiquetaPallet> cdsPalletAgrupadoPorLote;
+    QString vTipoEtqAgrupadaPorLote; // "OP" or "RP"
+    bool alimentarPalletTendal();
+    bool alimentarPalletAgrupadoPorLote();
+    void desmontarPallet(double id_pallet);
+    void confirmarPesagemPallet(const QString& etiqueta, double peso);
+    void pesarPalletTendal(const QString& etiqueta, double peso);
+    void validarEtiqueta(); // the label's checks again at confirmation; result in v_erro
+
+private:
+    void mensagemPallet(const QString& texto, int fonte, bool painel);
+    void sairDoCampoProduto();
+    void selecionarOrdemPallet(const QVariant& idOrdem);
+    void ordemDaPrimeiraEtiqueta(const QString& codigoProduto, const QString& numeroCaixa, qint64 idTabelaPcp);
+    bool gravarPesagemPallet(double peso, bool verificaLimite, bool novaPesagem);
+    void consumirConjuntoAgrupado(qint64 gramas);
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

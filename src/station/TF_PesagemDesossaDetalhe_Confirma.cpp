@@ -165,10 +165,22 @@ void TF_PesagemDesossaDetalhe::confirmarPesagem()
         break;
     case D::SemGravacao: break;
     case D::PalletTendal:
-    case D::PalletAgrupado:
-        // the pallet weighings belong to the label side, which is not connected yet
+        pesarPalletTendal(d.etiqueta, Peso_Gravar);
         passoFinal();
         return;
+    case D::PalletAgrupado: {
+        if (ChkPesagemManual->isChecked())
+            Peso_Gravar = numeroDe(Edit2->text());
+        confirmarPesagemPallet(d.etiqueta, Peso_Gravar);
+        Edit6->clear();
+        if (CheckBox2->isChecked() && formaEntrada() == ModoLeitorBalanca
+            && parametroPeriferico.TipoLeitor == QLatin1String("L"))
+            leitor_usb = true;
+        if (Panel_Etiqueta->isVisible() && Edit6->isEnabled())
+            Edit6->setFocus();
+        passoFinal();
+        return;
+    }
     default:
         v_erro = true;
         PermiteGravar = false;
