@@ -366,7 +366,7 @@ void TF_PesagemDesossaDetalhe::processarLeituraEtiqueta()
     minimoMesesCronologia = 0;
     maximoMesesCronologia = 0;
 
-    if (F_PesagemDesossaLeituraEtiqueta && F_PesagemDesossaLeituraEtiqueta->result() == QDialog::Rejected
+    if (F_PesagemDesossaLeituraEtiqueta && F_PesagemDesossaLeituraEtiqueta->property("cancelada").toBool()
         && F_PesagemDesossaLeituraEtiqueta->isHidden())
         delete F_PesagemDesossaLeituraEtiqueta.data();
     if (CodBarra.isEmpty())
@@ -536,7 +536,8 @@ void TF_PesagemDesossaDetalhe::lerEtiquetaAvulsa()
             && c.reclasProdutosEntrDesossa == 0)
             recusaProdutoDiferente();
         if (rastreio) {
-            const QChar b = CodBarra.size() >= 15 ? CodBarra.at(14) : QChar();
+            // a band letter is read as its digit, as the quarter routine does
+            const QChar b = normalizaBanda(CodBarra).size() >= 15 ? normalizaBanda(CodBarra).at(14) : QChar();
             if (!b.isDigit())
                 throw ModuleError(tr("'%1' não é um valor numérico válido").arg(b)); // the number conversion
             (b == u'1' || b == u'2') ? lerEtiquetaQuarteio() : lerEtiquetaCaixa();

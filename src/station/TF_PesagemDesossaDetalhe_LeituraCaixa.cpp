@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -539,6 +540,9 @@ void TF_PesagemDesossaDetalhe::lerEtiquetaQuarteio()
     if (cbGancheira->isChecked() && SpinGancheira->value() > 1) {
         if (!F_PesagemDesossaLeituraEtiqueta) {
             F_PesagemDesossaLeituraEtiqueta = new TF_PesagemDesossaLeituraEtiqueta(this);
+            auto* nova = F_PesagemDesossaLeituraEtiqueta.data();
+            QObject::connect(nova->btnCancela, &QPushButton::clicked, nova,
+                             [nova] { nova->setProperty("cancelada", true); });
             F_PesagemDesossaLeituraEtiqueta->lerEtiqueta = [this](const QString& s) {
                 LerCodigoBarraAcumulado(s);
                 return !v_erro;
