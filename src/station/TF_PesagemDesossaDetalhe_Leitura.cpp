@@ -135,7 +135,6 @@ void TF_PesagemDesossaDetalhe::ligaEventosLeitura()
     guardedConnect(Edit6, &QLineEdit::editingFinished, this, [this] { Edit6Exit(); });
     guardedConnect(CheckBox2, &QCheckBox::clicked, this, [this](bool) { CheckBox2Click(); });
     guardedConnect(B_ConfLeitor, &QToolButton::clicked, this, [this](bool) { B_ConfLeitorClick(); });
-    guardedConnect(btnOp, &QToolButton::clicked, this, [this](bool) {}); // grouped-by-lot search: pallets
     guardedConnect(Edit4, &QLineEdit::editingFinished, this, [this] {
         if (!Edit4->isModified())
             return;

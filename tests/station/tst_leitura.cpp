@@ -272,6 +272,39 @@ private slots:
         }
     }
 
+    // The label just weighed cannot start a new weighing on the same stable weight.
+    void mesmaEtiquetaNoMesmoPesoEstavel_data()
+    {
+        QTest::addColumn<QString>("ultima");
+        QTest::addColumn<bool>("estavel");
+        QTest::addColumn<bool>("novaPesagem");
+        QTest::newRow("same label, stable weight") << "1000000021" << true << false;
+        QTest::newRow("same label, weight moving") << "1000000021" << false << true;
+        QTest::newRow("another label, stable weight") << "1000000020" << true << true;
+    }
+    void mesmaEtiquetaNoMesmoPesoEstavel()
+    {
+        QFETCH(QString, ultima);
+        QFETCH(bool, estavel);
+        m_db->exec("update korva_pcp.parametros set utiliza_quebra_frio_desossa = 1");
+        ScopedScriptedMessages msgs;
+        auto f = abre(ModoLeitorBalanca);
+        TBalanca& b = f->objBalanca; // the scale's last reading: 'E' or 'I', then the weight
+        b.setPosicaoCaracterEstabilizacao(1);
+        b.setCaracterPesoEstavel(QStringLiteral("E"));
+        b.setPosicaoInicioPeso(2);
+        b.setTamanhoPeso(6);
+        b.setCasasDecimaisPeso(3);
+        b.setUtilizaEstabilizacaoBalanca(1);
+        b.processarString(estavel ? QStringLiteral("E012340") : QStringLiteral("I012340"));
+        QCOMPARE(b.PesoEstavel(), estavel);
+        f->vUltimoCodigoBarraConfirmado = ultima;
+        msgs->clear();
+        le(*f, QStringLiteral("1000000021"));
+        QVERIFY2(!f->v_erro, qPrintable(msgs->texts().join(u'|')));
+        QTEST(f->Nova_Pesagem, "novaPesagem");
+    }
+
     // A weighed traceability label and one already waiting in the rack's list are both read.
     void rastreabilidadeJaLida()
     {
