@@ -360,7 +360,7 @@ select o.id_ordem_producao
  limit 1)";
 
 const char* const LoteEntradaPorId = R"(
-select l.numero_caixa, l.data_abate
+select l.numero_caixa, l.data_abate, l.procedencia
   from korva_pcp.lote_entrada l
  where l.id_lote_entrada = cast(:ID_LOTE_ENTRADA as bigint))";
 }

@@ -250,7 +250,15 @@ bool TF_PesagemDesossaDetalhe::validarProcedencia()
     r.setParam(QStringLiteral("ID_LOTE_ENTRADA"), entrada);
     r.setParam(QStringLiteral("BANDA"), banda == 2 ? QStringLiteral("B") : QStringLiteral("A"));
     r.open();
-    const double destino = numero(r, "ID_DESTINO_PROCEDENCIA");
+    double destino = numero(r, "ID_DESTINO_PROCEDENCIA");
+    if (r.isEmpty()) {
+        // A box without a slaughter record still carries its own procedence.
+        Query l;
+        l.setSql(QString::fromUtf8(LeituraSql::LoteEntradaPorId));
+        l.setParam(QStringLiteral("ID_LOTE_ENTRADA"), entrada);
+        l.open();
+        destino = numero(l, "PROCEDENCIA");
+    }
     const double ordem = cmbOrdemProducao->currentIndex() >= 0 ? cmbOrdemProducao->currentData().toDouble()
                                                                : double(c.idOrdemProducao);
     if (verificarProcedenciaOrdem(ordem, destino))

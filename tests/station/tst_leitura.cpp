@@ -168,6 +168,105 @@ private slots:
                  10.0);
     }
 
+    // The other ways a barcode comes in: the Ctrl+Shift+E input box and the label field typed
+    // by a keyboard reader (Enter ends it).
+    void outrasEntradas_data()
+    {
+        QTest::addColumn<bool>("caixaDeEntrada");
+        QTest::newRow("input box") << true;
+        QTest::newRow("keyboard reader in the label field") << false;
+    }
+    void outrasEntradas()
+    {
+        QFETCH(bool, caixaDeEntrada);
+        ScopedScriptedMessages msgs;
+        auto f = abre(ModoLeitor);
+        msgs->clear();
+        if (caixaDeEntrada) {
+            msgs->inputs << QStringLiteral("1000000020");
+            QTest::keyClick(f.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(msgs->shown.first().kind, MessageService::Kind::Input);
+        } else {
+            QVERIFY(f->CheckBox2->isChecked()); // a keyboard reader keeps the field open
+            QVERIFY(f->Edit6->isEnabled());
+            f->Edit6->setFocus();
+            QTest::keyClicks(f->Edit6, QStringLiteral("1000000020"));
+            QTest::keyClick(f->Edit6, Qt::Key_Return);
+        }
+        QVERIFY2(!f->v_erro, qPrintable(msgs->texts().join(u'|')));
+        QCOMPARE(cancelado(9020), 1);
+    }
+
+    // Procedence checked against the order's allowed destinations when the line asks for it.
+    void procedencia_data()
+    {
+        QTest::addColumn<int>("procedencia");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("allowed destination") << 1 << true;
+        QTest::newRow("destination not allowed") << 2 << false;
+    }
+    void procedencia()
+    {
+        QFETCH(int, procedencia);
+        QFETCH(bool, aceita);
+        m_db->exec("insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao) values "
+                   "(1, 'UE ', 'União Europeia'), (2, 'CHN', 'China'), (3, 'MI', 'Mercado Interno');"
+                   "insert into korva_pcp.ordem_producao_procedencia (id_ordem_producao, id_destino_abate) "
+                   "values (1101, 1), (1101, 3);"
+                   "update korva_pcp.linha_producao set ativar_validacao_procedencia = 1;");
+        m_db->exec(QStringLiteral("update korva_pcp.lote_entrada set procedencia = %1 where id_lote_entrada = 9020")
+                       .arg(procedencia).toUtf8());
+        ScopedScriptedMessages msgs;
+        auto f = abre(ModoLeitor);
+        msgs->clear();
+        le(*f, QStringLiteral("1000000020"));
+        QCOMPARE(cancelado(9020), aceita ? 1 : 0);
+        if (!aceita) {
+            QCOMPARE(msgs->shown.size(), 1);
+            QCOMPARE(msgs->lastText(),
+                     QStringLiteral("Não é possível fazer a Entrada dessa MP, a procedência da mesma é \"CHN\" e não está "
+                                    "permitida para esta Ordem de Produção! Procedências permitidas: (UE,MI)!"));
+            QVERIFY(f->Edit6->text().isEmpty());
+        }
+    }
+
+    // A product must have been received in one of the order's receptions (IN-clause key 3).
+    void produtoRecepcionado_data()
+    {
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("order without a reception") << 2101 << "10101" << true;
+        QTest::newRow("received as a product") << 1101 << "10102" << true;
+        QTest::newRow("received as its material") << 1102 << "10103" << true;
+        QTest::newRow("not received") << 1101 << "10101" << false;
+    }
+    void produtoRecepcionado()
+    {
+        QFETCH(int, ordem);
+        QFETCH(QString, produto);
+        QFETCH(bool, aceita);
+        m_db->exec("insert into korva_mat.material (codigo_material, descricao) values (9, 'Hambúrguer');"
+                   "update korva_ven.produto set codigo_material = 9 where sequencial_produto = 103;"
+                   "insert into korva_ven.recepcao_produto (id_recepcao_produto, tipo_recepcao) values (500, 'X'), (501, 'X');"
+                   "insert into korva_ven.item_recepcao_produto (id_recepcao_produto, sequencial_produto, numero_caixa, "
+                   "codigo_almoxarifado) values (500, 102, 'REC-1', 10);"
+                   "insert into korva_ven.item_recepcao_material (id_recepcao_produto, codigo_material) values (501, 9);"
+                   "update korva_pcp.ordem_producao set id_recepcao_produto = 500 where id_ordem_producao = 1101;"
+                   "update korva_pcp.ordem_producao set id_recepcao_produto = 501 where id_ordem_producao = 1102;");
+        ScopedScriptedMessages msgs;
+        auto f = abre(ModoLeitor);
+        msgs->clear();
+        QCOMPARE(f->validarProdutoRecepcao(produto, ordem, ordem / 100), aceita);
+        if (!aceita)
+            QCOMPARE(msgs->lastText(),
+                     QStringLiteral("Produto não permitido!\rO lote de matéria prima 1101 da Ordem de Produção 11 está "
+                                    "relacionado à recepção [500] e este produto não foi recepcionado!"));
+        else
+            QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(umValor(QStringLiteral("select count(*) from korva.clausula_in where chave = 3")).toInt(), 0);
+    }
+
     // A rack stops at its weighed box: nothing of the rack is kept, not even the box before it.
     void gancheiraComCaixaPesadaNaoGravaNada()
     {
