@@ -301,6 +301,32 @@ private slots:
         QVERIFY(!m_main->inTransaction());
     }
 
+    // A pallet with products outside the line's family names each of them once and reads none.
+    void palletForaDaFamilia()
+    {
+        m_db->exec("update korva.config_korva set utiliza_rendimento = 1;"
+                   "insert into korva_mat.material (codigo_material, descricao) values (2, 'Industrializado');"
+                   "update korva_ven.produto set codigo_material = 2 where sequencial_produto in (102, 103);"
+                   "insert into korva_pcp.pallet (id_pallet, desmontar_automatico) values (900, 0);"
+                   "insert into korva_pcp.lote_entrada (numero_caixa, sequencial_produto, peso, quantidade, "
+                   "codigo_almoxarifado, liberado, bloqueado, expedido, cancelado, id_pallet, data_validade) values "
+                   "('9000000001', 101, 10, 1, 10, 1, 0, 0, 0, 900, current_date + 9),"
+                   "('9000000002', 102, 20, 1, 10, 1, 0, 0, 0, 900, current_date + 9),"
+                   "('9000000003', 102, 20, 1, 10, 1, 0, 0, 0, 900, current_date + 9),"
+                   "('9000000004', 103, 2, 1, 10, 1, 0, 0, 0, 900, current_date + 9)");
+        ScopedScriptedMessages msgs;
+        auto f = abre(ModoLeitor);
+        msgs->clear();
+        const QString antes = retrato();
+        le(*f, QStringLiteral("P900"));
+        QCOMPARE(msgs->lastText(), QStringLiteral("O(s) Produto(s) 10102, 10103 não pertence à Família Traseiro"));
+        QCOMPARE(msgs->shown.last().fontSize, 27);
+        QCOMPARE(retrato(), antes);
+        QVERIFY(!f->ValidandoPallet);
+        QVERIFY(!f->lendo_pallet);
+        QVERIFY(f->Edit6->text().isEmpty());
+    }
+
     // With cold-break control a quartered box is a "Leitor e Balança" read.
     void caixaDeQuarteio_data()
     {
