@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,21 @@ LinhaLeitura lerLinha(qint64 idLinhaProducao)
 }
 
 namespace {
+// Runs a handler when a control takes the focus (its Enter event).
+class AoEntrar : public QObject {
+public:
+    AoEntrar(QObject* pai, std::function<void()> f) : QObject(pai), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            Guard::run(m_f);
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
 QGridLayout* gradeDe(QLayout* l, QWidget* w)
 {
     if (!l)
@@ -133,6 +149,11 @@ void TF_PesagemDesossaDetalhe::ligaEventosLeitura()
         }
     });
     guardedConnect(Edit6, &QLineEdit::editingFinished, this, [this] { Edit6Exit(); });
+    // Edit3Enter: typing a product switches the automatic weighing off
+    Edit3->installEventFilter(new AoEntrar(Edit3, [this] {
+        if (b_Liga->isChecked())
+            setLigado(false);
+    }));
     guardedConnect(CheckBox2, &QCheckBox::clicked, this, [this](bool) { CheckBox2Click(); });
     guardedConnect(B_ConfLeitor, &QToolButton::clicked, this, [this](bool) { B_ConfLeitorClick(); });
     guardedConnect(Edit4, &QLineEdit::editingFinished, this, [this] {
