@@ -51,7 +51,8 @@ trap cleanup EXIT
 pids+=($!)
 # exec: the coprocess is the simulator itself, so the exit trap ends it, not a shell around it
 coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
-  0100000012345 0100000012346 0100000012347 2>"$demo/reader-sim.log"; }
+  000000701001 000000702001 000000703001 000000704001 000000705001 000000706001 G701 G702 00000070 \
+  RP000000301000020001 R100000000000411 2>"$demo/reader-sim.log"; }
 pids+=($READER_PID)
 read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""
 echo "scale simulator on 127.0.0.1:5001, reader simulator on ${reader_pty:-?} (COM2)"

@@ -28,6 +28,7 @@ set client_min_messages = warning;
 \ir routines/confirmacao.sql
 \ir routines/estorno_pesagem.sql
 \ir routines/pallet.sql
+\ir schema/korva_ven_parametros_vendas.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

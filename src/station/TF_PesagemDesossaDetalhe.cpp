@@ -460,7 +460,7 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
         if (!Edit3->isModified())
             return;
         Edit3->setModified(false);
-        produtoDefinido();
+        Edit3Exit();
     });
     guardedConnect(nEdtQtdManual, &QSpinBox::editingFinished, this, [this] { nEdtQtdManualExit(); });
     guardedConnect(NumEdit1, &QDoubleSpinBox::editingFinished, this, [this] { NumEdit1Exit(); });
@@ -475,6 +475,7 @@ void TF_PesagemDesossaDetalhe::ligaEventos()
                    [this](const QString& p) { ComDataPacketBalancaPacket(p); });
     guardedConnect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                    [this](const QModelIndex&, const QModelIndex&) { Q_PrincipalAfterScroll(); });
+    ligaEventosLeitura();
 }
 
 void TF_PesagemDesossaDetalhe::retranslateUi()

@@ -6,6 +6,7 @@
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
 #include "station/PalletRegras.h"
+#include "station/LeituraRegras.h"
 #include "station/TCF_PesagemDesossaDetalhe.h"
 
 #include <QList>
@@ -262,6 +263,58 @@ public:
     void imprimirEtiquetas(const DadosConfirmacao& d);
     void SpeedButton11Click();
     void fechaExibicaoPesagem(); // b_Liga off, "F1-&Abrir" in green
+
+    // ---- label reading and validation (_Leitura, _LeituraCaixa, _LeituraQuarteio, _Validacao)
+    QString v_tipo_recepcao;
+    QString v_tipo_classificacao_lida;
+    Query Q_LoteEntrada, Q_ParametoCodigoBarras;
+    void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
+    void LerCodigoBarraAcumulado(const QString& StringLida);
+    void processarLeituraEtiqueta();
+    void localizarOrdemPorLoteAbate(double sequencial_produto, double id_registro_abate);
+    void LocalizaParametros(const QString& coluna_relacionada, double campo_chave);
+    void ajustarPainelEnderecamento();
+    void B_ConfLeitorClick();
+    void ComPortLeitorAfterOpen();
+    void CheckBox2Click();
+    void Edit6Exit();
+    void Edit3Exit();
+    void Edit4Exit();
+    void entradaCodigoBarras(); // Ctrl+Shift+E
+    void lerEtiquetaCaixa();
+    void lerEtiquetaQuarteio();
+    bool validarProcedencia();
+    bool verificarProcedenciaOrdem(double id_ordem_producao, double id_destino_abate);
+    QString listarProcedenciasPermitidas(double id_ordem_producao);
+    bool validarDataAbate();
+    bool validarProdutoRecepcao(const QString& codigo_produto, double id_ordem_producao, double id_tabela_pcp);
+    QVariant buscarDataAbate(double id_registro_abate);
+    QString buscarSiglaDestino(double id_destino_abate);
+    bool etiquetaSemRegistroAbate(const QString& numero_caixa);
+    bool validacaoProcedenciaAtiva(double id_linha_producao);
+    // the steps of reading, shared by the label files
+    bool lendoCampoEtiqueta = false;
+    void ligaEventosLeitura();
+    void ligaVerificacoesLeitura(Confirmacao& c);
+    void rejeitarLeitura();
+    void marcarRecusaEtiqueta(bool gancheira);
+    void avisoDoDespacho(const QString& texto, int tamanho, bool painelMensagem = false);
+    void abrirLoteEntrada(const QString& numeroCaixa);
+    bool movimentacaoManualRecusada();
+    bool devolucaoEmAberto();
+    QString textoDevolucaoEmAberto();
+    bool rastreioDivergente();
+    QString textoRastreioDivergente();
+    bool prepararRastreabilidade();
+    void recusaProdutoDiferente();
+    bool caixaVencidaOuBloqueada();
+    void lerEtiquetaAvulsa();
+    void resolverQuarteioDaEtiqueta();
+    void lerEtiquetasGancheira();
+    void lerEtiquetasPallet(const QVariant& ordemGuardada);
+    CorteCaixa cortarNumeroCaixa();
+    bool sifAceito();
+    bool verificarCaixa(bool validacao, bool& direta);
 
 protected:
     void FormShow() override;

@@ -58,7 +58,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
     Label13->setText(descricaoProdutoPesquisado(texto, utiliza_rendimento == 1 ? c.idFamilia : QVariant()));
     if (!validarProdutoFamilia(texto))
         return;
-    produtoDefinido();
+    Edit3Exit();
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton12Click()
@@ -74,8 +74,11 @@ void TF_PesagemDesossaDetalhe::SpeedButton12Click()
     TF_PesquisaGlobal5 pesquisa(this);
     const QVariant numero = pesquisa.Open(QString::fromUtf8(EstacaoSql::PesquisaLote), valores, 1, 2, 1,
                                           pgStyle::pgWordSearch);
-    if (numero.isValid())
+    if (numero.isValid()) {
         Edit4->setText(numero.toString());
+        Edit4->setModified(false);
+        Edit4Exit();
+    }
 }
 
 void TF_PesagemDesossaDetalhe::b_pararClick()

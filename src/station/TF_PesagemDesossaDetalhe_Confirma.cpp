@@ -56,6 +56,7 @@ Confirmacao& TF_PesagemDesossaDetalhe::confirmacao()
         m_confirmacao->verificacoes.validarProdutoFamilia = [this](const DadosConfirmacao& d) {
             return validarProdutoFamilia(d.codigoProduto.trimmed());
         };
+        ligaVerificacoesLeitura(*m_confirmacao);
         m_confirmacao->imprimirEtiquetas = [this](const DadosConfirmacao& d, const QVector<PecaGravada>&) {
             imprimirEtiquetas(d);
         };

@@ -15,6 +15,19 @@ bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* e)
         b_pararClick();
         return true;
     }
+    if ((e->modifiers() & Qt::ControlModifier) && (e->modifiers() & Qt::ShiftModifier) && e->key() == Qt::Key_E) {
+        entradaCodigoBarras();
+        return true;
+    }
+    if (e->key() == Qt::Key_F3 && !(e->modifiers() & Qt::ControlModifier)) { // F3 in a field opens its search
+        QWidget* foco = focusWidget();
+        QAbstractButton* busca = foco == Edit3 ? SpeedButton1 : foco == Edit4 ? SpeedButton12
+                                   : foco == Edit6 && btnOp->isVisible() ? btnOp : nullptr;
+        if (busca) {
+            ClicaSeDisponivel(busca);
+            return true;
+        }
+    }
     if (e->modifiers() & Qt::ControlModifier) {
         if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3) {
             (e->key() == Qt::Key_F2 ? Edit4 : Edit3)->setFocus();
