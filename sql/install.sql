@@ -26,7 +26,6 @@ set client_min_messages = warning;
 \ir routines/korva_direitos.sql
 \ir routines/korva_ven_layout.sql
 \ir routines/confirmacao.sql
-\ir routines/estorno_pesagem.sql
 \ir routines/estorno_etiqueta.sql
 
 -- Role and rights (last, so they cover every object above).

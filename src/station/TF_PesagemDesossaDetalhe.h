@@ -2,6 +2,7 @@
 #include "db/Query.h"
 #include "devices/TBalanca.h"
 #include "devices/TParametrizacaoPeriferico.h"
+#include "labels/EtiquetaEstorno.h"
 #include "station/Confirmacao.h"
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
@@ -305,6 +306,21 @@ private:
     int m_confirmacoes = 0;
     int m_linkErros = 0;
     QMetaObject::Connection m_conexaoPacote;
+
+    // ---- label reversal, undo of the last weighing, activity for the stop control (_Estorno)
+public:
+    Estorno::TEtiqueta Etiqueta; // the label the reversal dialog found
+    QToolButton* btnEstornarEtiquetas = nullptr; // Alt+F10
+    void btnEstornarEtiquetasClick();
+    // Undoes one weighing when Etiqueta.ConfimadoEstorno is set; always clears its copy.
+    void estornarEtiquetas(Estorno::TEtiqueta Etiqueta);
+    // The stop control counts each confirmation as the operator's activity.
+    void notificaAtividade();
+
+private:
+    void montaEstorno();
+    void estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta, double idQuarteio,
+                              double idPesagemDesossa);
 };
 
 // Opens the station modally for the list's current order ("Iniciar").
