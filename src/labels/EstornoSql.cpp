@@ -115,4 +115,15 @@ select l.id_lote_entrada, l.numero_caixa, l.especie_movimento, l.tipo_movimento,
  limit 1
 )SQL";
 
+const char* const PesagemDaCaixa = R"SQL(
+select pd.id_pesagem_desossa, q.id_quarteio
+  from korva_pec.pesagem_desossa pd
+  left join lateral (select qu.id_quarteio from korva_pcp.quarteio qu
+                      where qu.id_lote_entrada = pd.id_lote_entrada
+                      order by qu.id_quarteio desc limit 1) q on true
+ where pd.id_lote_entrada = :id_lote_entrada and pd.id_ordem_producao = :id_ordem_producao
+ order by pd.id_pesagem_desossa desc
+ limit 1
+)SQL";
+
 } // namespace EstornoSql

@@ -10,4 +10,5 @@ extern const char* const EstornarEtiqueta;    // the server reversal of one labe
 extern const char* const UltimoPeso;          // Q_UltimoPeso: the order's last weighing
 extern const char* const GancheiraDaCaixa;    // the rack a box number belongs to
 extern const char* const LoteEntrada;         // a box by number in the company's storerooms
+extern const char* const PesagemDaCaixa;      // a box's own latest weighing in the order
 }

@@ -320,7 +320,7 @@ public:
 private:
     void montaEstorno();
     void estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta, double idQuarteio,
-                              double idPesagemDesossa);
+                              double idPesagemDesossa, bool daGancheira = false);
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

@@ -101,7 +101,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton11Click()
                 caixas.setParam(QStringLiteral("id_gancheira"), rack.field(0).asInteger());
                 caixas.open();
                 for (caixas.first(); !caixas.eof(); caixas.next())
-                    estornaUltimaPesagem(caixas.field(0).asString(), etiqueta, idQuarteio, idPesagem);
+                    estornaUltimaPesagem(caixas.field(0).asString(), etiqueta, idQuarteio, idPesagem, true);
             }
         } else {
             estornaUltimaPesagem(ultimo.field(QStringLiteral("numero_caixa")).asString(), etiqueta, idQuarteio,
@@ -114,8 +114,10 @@ void TF_PesagemDesossaDetalhe::SpeedButton11Click()
 }
 
 // One box of the last weighing (none for a weighing without a box) handed to the reversal.
+// A box of a hook rack takes its own weighing of the order when it has one: with the last
+// weighing's id the ledger rows of the rack's other weighings would stay behind.
 void TF_PesagemDesossaDetalhe::estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta,
-                                                    double idQuarteio, double idPesagemDesossa)
+                                                    double idQuarteio, double idPesagemDesossa, bool daGancheira)
 {
     TEtiqueta e;
     e.tipoEstorno.Estono = Estorno::TEstono::ULTIMA_PESAGEM;
@@ -143,6 +145,17 @@ void TF_PesagemDesossaDetalhe::estornaUltimaPesagem(const QString& numeroCaixa, 
             e.codigoProduto = texto("codigo_produto");
             e.descricaoProduto = texto("descricao_produto");
             e.flagDesossa = int(caixa.field(QStringLiteral("desossa")).asInteger());
+            if (daGancheira) {
+                Query propria;
+                propria.setSql(QString::fromUtf8(EstornoSql::PesagemDaCaixa));
+                propria.setParam(QStringLiteral("id_lote_entrada"), qint64(e.idLoteEntrada));
+                propria.setParam(QStringLiteral("id_ordem_producao"), contexto().idOrdemProducao);
+                propria.open();
+                if (!propria.isEmpty()) {
+                    idPesagemDesossa = propria.field(0).asFloat();
+                    idQuarteio = propria.field(1).asFloat();
+                }
+            }
         }
     }
     e.idQuarteio = idQuarteio;
