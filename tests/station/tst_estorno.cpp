@@ -4,10 +4,12 @@
 #include "EstacaoFixture.h"
 #include "EstornoFixture.h"
 #include "ModalDriver.h"
+#include "PtyPair.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "devices/SerialLink.h"
 #include "labels/EstornoRegras.h"
 #include "labels/EstornoSql.h"
 #include "labels/EtiquetaEstorno.h"
@@ -16,8 +18,11 @@
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
@@ -411,6 +416,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, Estorno::EstornaEtiqueta(*m_main, e, 1));
         m_db->exec("drop trigger falha on " + tabela.toUtf8());
         QCOMPARE(estado(), antes);
+    }
+
+    // A serial reader: the station lets its port go while the dialog reads labels on it (its
+    // own end of line, lamp green, set-up shown), and takes it back afterwards.
+    void leitorSerial()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        QTemporaryDir dir;
+        {
+            QSettings ini(dir.filePath(QStringLiteral("portas.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Portas/COM31"), pty.slavePath());
+        }
+        qputenv("PESAGEM_PORTAS_INI", dir.filePath(QStringLiteral("portas.ini")).toLocal8Bit());
+        m_db->exec("update korva_pcp.parametro_balanca set tipo_leitor = 'S', porta_leitor = 'COM31', string_fim_leitor = '#', "
+                   "bits_segundos_leitor = 9600, bits_dados_leitor = 8, bits_parada_leitor = 1, paridade_leitor = 'NENHUM', "
+                   "controle_fluxo_leitor = 'NENHUM';"
+                   "insert into korva_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca, "
+                   "padrao, porta, comunicacao) values (1, 1, 1, 1, 'COM39', 'S');");
+        auto f = abre();
+        estornaPeloDialogo(f.get(), [&](TF_PesagemDesossaDetalheEstorno* d) {
+            QVERIFY(!f->ComPortLeitor->isOpen());
+            QVERIFY(d->portaAberta());
+            QCOMPARE(d->shpPorta->palette().color(QPalette::Window), QColor(Qt::green));
+            QVERIFY(d->btnConfigurar->isVisible());
+            QVERIFY(d->chkLeitor->isChecked());
+            QVERIFY(d->edtEtiqueta->isReadOnly());
+            pty.write("CX0000000001\r\n");
+            QVERIFY(QTest::qWaitFor([d] { return d->SpeedButton2->isEnabled(); }, 5000));
+            QCOMPARE(d->edtEtiqueta->text(), QStringLiteral("CX0000000001"));
+            tecla(d, Qt::Key_F5);
+        });
+        QVERIFY(f->ComPortLeitor->isOpen());
+        QVERIFY(!pesagens().contains(QLatin1String("9001")));
+        qunsetenv("PESAGEM_PORTAS_INI");
     }
 
     // Rules: the barcode's kind, the box number's cut, the rack's display number.
