@@ -26,9 +26,9 @@ set client_min_messages = warning;
 \ir routines/korva_direitos.sql
 \ir routines/korva_ven_layout.sql
 \ir routines/confirmacao.sql
-\ir routines/estorno_pesagem.sql
 \ir routines/pallet.sql
 \ir schema/korva_ven_parametros_vendas.sql
+\ir routines/estorno_etiqueta.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

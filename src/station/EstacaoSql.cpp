@@ -342,8 +342,6 @@ select to_char(r.sequencia_abate, 'FM0000') as lote_etiqueta
 const char* const LayoutLinha = R"(
 select l.ativo, l.descricao from korva_ven.layout_exp l where l.id_layout_exp = :ID_LAYOUT_EXP)";
 
-const char* const EstornaUltimaPesagem = R"(
-select * from korva_pec.estornar_ultima_pesagem(:ID_ORDEM_PRODUCAO, :ID_LOCAL_PRODUCAO, :USUARIO))";
 }
 
 // The lot search: the company's lot parameters allowed to the user and species and, when a

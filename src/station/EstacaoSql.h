@@ -33,6 +33,5 @@ extern const char* const OrdemAtual;
 extern const char* const VerificaDestino;
 extern const char* const LoteEtiquetaAbate;
 extern const char* const LayoutLinha;
-extern const char* const EstornaUltimaPesagem;
 extern const char* const PesquisaLote;
 }

@@ -93,6 +93,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(FonteContexto fonte, Posicion
     montaCorpo();
     montaTaras();
     montaGradeETotais();
+    montaEstorno();
 
     // FormCreate
     vUltimoCodigoBarraConfirmado.clear();
@@ -488,7 +489,7 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     SpeedButton7->setText(tr("F7-Pe&so"));
     SpeedButton4->setText(tr("F8-&Gancheira"));
     SpeedButton2->setText(tr("F9-&Tara"));
-    SpeedButton11->setText(tr("F10-&Estorno"));
+    SpeedButton11->setText(tr("F10-&Ultima"));
     btnRetornarMateriaPrima->setText(tr("&Retornar Matéria-Prima"));
     B_ConfLeitor->setText(tr("Leitor"));
     cxRadioGroup1->setTitle(tr("Forma Entrada"));

@@ -2,6 +2,7 @@
 #include "db/Query.h"
 #include "devices/TBalanca.h"
 #include "devices/TParametrizacaoPeriferico.h"
+#include "labels/EtiquetaEstorno.h"
 #include "station/Confirmacao.h"
 #include "station/ContextoEstacao.h"
 #include "station/EstacaoRegras.h"
@@ -389,6 +390,21 @@ private:
     void ordemDaPrimeiraEtiqueta(const QString& codigoProduto, const QString& numeroCaixa, qint64 idTabelaPcp);
     bool gravarPesagemPallet(double peso, bool verificaLimite, bool novaPesagem);
     void consumirConjuntoAgrupado(qint64 gramas);
+
+    // ---- label reversal, undo of the last weighing, activity for the stop control (_Estorno)
+public:
+    Estorno::TEtiqueta Etiqueta; // the label the reversal dialog found
+    QToolButton* btnEstornarEtiquetas = nullptr; // Alt+F10
+    void btnEstornarEtiquetasClick();
+    // Undoes one weighing when Etiqueta.ConfimadoEstorno is set; always clears its copy.
+    void estornarEtiquetas(Estorno::TEtiqueta Etiqueta);
+    // The stop control counts each confirmation as the operator's activity.
+    void notificaAtividade();
+
+private:
+    void montaEstorno();
+    void estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta, double idQuarteio,
+                              double idPesagemDesossa, bool daGancheira = false);
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

@@ -316,6 +316,7 @@ void TF_PesagemDesossaDetalhe::nEdtQtdManualExit()
 
 void TF_PesagemDesossaDetalhe::B_ConfirmaClick()
 {
+    notificaAtividade();
     if (m_protocoloPrix) {
         if (SpeedButton10->text() == Abrir()) {
             TocarSom(1);

@@ -352,35 +352,3 @@ void TF_PesagemDesossaDetalhe::fechaExibicaoPesagem()
     SpeedButton10->setText(Abrir());
     corDoTexto(SpeedButton10, QColor(0, 128, 0));
 }
-
-// Undo of the last weighing. A weighing whose box came from a label goes back through the
-// label reversal, which this station does not hold yet: it is refused with a message.
-void TF_PesagemDesossaDetalhe::SpeedButton11Click()
-{
-    if (!SpeedButton11->isEnabled())
-        return;
-    setLigado(false);
-    SpeedButton10->setText(Encerrar());
-    SpeedButton10Click();
-    if (!Msg::confirm(tr("Deseja estornar a ultima pesagem?")))
-        return;
-    const ContextoEstacao c = contexto();
-    Query q;
-    q.setSql(QString::fromUtf8(EstacaoSql::EstornaUltimaPesagem));
-    q.setParam(QStringLiteral("ID_ORDEM_PRODUCAO"), c.idOrdemProducao);
-    q.setParam(QStringLiteral("ID_LOCAL_PRODUCAO"), c.usandoLocalProducao ? c.localProducao : 0);
-    q.setParam(QStringLiteral("USUARIO"), Usuario_conectado);
-    q.open();
-    const QString resultado = q.field(QStringLiteral("resultado")).asString();
-    if (resultado == u"GANCHEIRA")
-        Msg::big(tr("Esta etiqueta está na gancheira ") + q.field(QStringLiteral("id_gancheira")).asString()
-                     + tr(". O estorno das etiquetas da gancheira ainda não está disponível nesta estação."),
-                 20);
-    else if (resultado == u"ETIQUETA")
-        Msg::big(tr("Esta pesagem consumiu a caixa ") + q.field(QStringLiteral("numero_caixa")).asString()
-                     + tr(". O estorno de etiquetas ainda não está disponível nesta estação."),
-                 20);
-    AtualizaNumeroCarcaca();
-    Edit1->setText(QString::number(numero_carcaca, 'f', 0));
-    AtualizaGrids();
-}

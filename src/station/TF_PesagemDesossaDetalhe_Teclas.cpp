@@ -28,6 +28,8 @@ bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* e)
             return true;
         }
     }
+    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_F10)
+        return ClicaSeDisponivel(btnEstornarEtiquetas), true;
     if (e->modifiers() & Qt::ControlModifier) {
         if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3) {
             (e->key() == Qt::Key_F2 ? Edit4 : Edit3)->setFocus();
