@@ -1,3 +1,4 @@
+#include "CupsPrivado.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "ZplFixture.h"
@@ -18,6 +19,8 @@ class tst_GeraEtiqueta : public QObject {
     std::unique_ptr<TestDatabase> m_tdb;
     std::unique_ptr<Database> m_db;
     QTemporaryDir m_dir;
+    std::unique_ptr<CupsPrivado> m_cups;
+    QByteArray m_tmpOriginal;
 
     QString porta(const char* nome) const { return m_dir.filePath(QString::fromLatin1(nome)); }
     QString pastaTrabalho() const { return m_dir.filePath(QStringLiteral("KORVA/")); }
@@ -64,6 +67,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         qputenv("ClientName", EstacaoTeste);
+        m_tmpOriginal = qgetenv("TMPDIR");
         qputenv("TMPDIR", m_dir.path().toUtf8());
         qputenv("PESAGEM_PORTAS_INI", m_dir.filePath(QStringLiteral("nenhum.ini")).toUtf8());
         m_tdb = std::make_unique<TestDatabase>();
@@ -94,6 +98,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        m_cups.reset();
         m_db.reset();
         m_tdb.reset();
     }
@@ -494,6 +499,42 @@ private slots:
         const TEtiqueta falhou = TGeraEtiquetaTesteira::Aguardar(TGeraEtiquetaTesteira::CriarEtq(ruim, false));
         QVERIFY(!falhou.retornoValidacaoTesteira);
         QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Problemas ao abrir a porta /nao/existe/porta da impressora !")});
+    }
+
+    // A spooler job: the work file goes to the default printer as one raw job, and the job
+    // does not wait for the port jobs' section.
+    void spooler()
+    {
+        {
+            // The scheduler's own user must reach its folders: not under this suite's private TMPDIR.
+            const QByteArray tmp = qgetenv("TMPDIR");
+            qputenv("TMPDIR", m_tmpOriginal);
+            if (m_tmpOriginal.isEmpty())
+                qunsetenv("TMPDIR");
+            m_cups = std::make_unique<CupsPrivado>();
+            qputenv("TMPDIR", tmp);
+        }
+        if (!m_cups->erro().isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL(qPrintable(m_cups->erro()));
+            QSKIP(qPrintable(m_cups->erro()));
+        }
+        ScopedScriptedMessages msgs;
+        TEtiqueta e = base(QStringLiteral("LPT9"), 612);
+        e.numeroCaixa = QStringLiteral("SP1");
+        e.usaSpoolImpressora = true;
+        bool terminou = false, ok = false;
+        std::unique_lock<std::mutex> portas(SecaoImpressao()); // a port job holding the section
+        TGeraEtiquetaTesteira* job = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        connect(job, &TGeraEtiquetaTesteira::processoConcluido, this, [&](const TEtiqueta& fim) {
+            terminou = true;
+            ok = fim.retornoValidacaoTesteira;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(terminou, 30000);
+        portas.unlock();
+        QVERIFY(ok);
+        QCOMPARE(msgs->texts(), QStringList{});
+        QTRY_COMPARE_WITH_TIMEOUT(le(m_cups->saida()), QByteArray("CAIXA SP1\r\nPESO 2,500\r\n"), 30000);
     }
 
     // Two jobs on one port: each job's labels come out together, never mixed with the other's.
