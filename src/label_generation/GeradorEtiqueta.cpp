@@ -63,6 +63,16 @@ void GeradorEtiqueta::PrepararExecucao()
     });
 }
 
+void GeradorEtiqueta::desfaz()
+{
+    try {
+        if (m_db.isOpen() && m_db.inTransaction())
+            m_db.rollback();
+    } catch (...) {
+        // a lost session took the transaction with it
+    }
+}
+
 void GeradorEtiqueta::Executar()
 {
     std::unique_lock<std::mutex> secao(SecaoImpressao(), std::defer_lock);
@@ -73,14 +83,12 @@ void GeradorEtiqueta::Executar()
         for (int i = 0; i < e.qtdEtiquetas && !m_interrompido.load(); ++i)
             ProcessarEtiqueta(i == 0);
     } catch (const Abortado&) {
-        // its message has been shown; later labels are not made
+        // Its message has been shown; what the label wrote and did not undo goes, and later
+        // labels are not made.
+        desfaz();
     } catch (...) {
         const QString texto = Guard::describe(std::current_exception());
-        try {
-            if (m_db.isOpen() && m_db.inTransaction())
-                m_db.rollback();
-        } catch (...) {
-        }
+        desfaz();
         e.retornoValidacaoTesteira = false;
         ExecutaNaTela([=] { Msg::erro(texto); });
     }

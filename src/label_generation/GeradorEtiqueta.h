@@ -40,6 +40,7 @@ private:
     struct Abortado {}; // a step ended the job after its message
 
     void PrepararExecucao();
+    void desfaz();
     void ProcessarEtiqueta(bool primeira);
     void ImprimirTesteira();
     void MarcarSegundaVia(int valor);

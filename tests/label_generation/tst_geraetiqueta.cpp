@@ -312,6 +312,7 @@ private slots:
         g.Executar();
         QCOMPARE(msgs->texts(), QStringList{QStringLiteral("Verifique a existência do Layout Informado(699)!")});
         QCOMPARE(e.iteracaoEtiquetas, 1); // the job ended with the first label
+        QVERIFY(!m_db->inTransaction());
         QVERIFY(!QFile::exists(porta("nada.prn")));
     }
 
