@@ -29,6 +29,7 @@ set client_min_messages = warning;
 \ir routines/pallet.sql
 \ir schema/korva_ven_parametros_vendas.sql
 \ir routines/estorno_etiqueta.sql
+\ir routines/etiqueta_cancelamento.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QMutex>
 #include <cerrno>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -15,6 +16,12 @@ QMap<QString, Database*>& registry()
 {
     static QMap<QString, Database*> r;
     return r;
+}
+// The label generator's jobs name connections from their own threads.
+QMutex& registryMutex()
+{
+    static QMutex m;
+    return m;
 }
 }
 
@@ -63,12 +70,14 @@ PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, boo
 Database::Database(const QString& connectionName, QObject* parent)
     : QObject(parent), m_name(connectionName)
 {
+    const QMutexLocker lock(&registryMutex());
     registry().insert(m_name.toUpper(), this);
 }
 
 Database::~Database()
 {
     close();
+    const QMutexLocker lock(&registryMutex());
     auto& r = registry();
     if (r.value(m_name.toUpper()) == this)
         r.remove(m_name.toUpper());
@@ -76,6 +85,7 @@ Database::~Database()
 
 Database* Database::byName(const QString& name)
 {
+    const QMutexLocker lock(&registryMutex());
     return registry().value(name.toUpper(), nullptr);
 }
 
