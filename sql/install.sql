@@ -27,6 +27,7 @@ set client_min_messages = warning;
 \ir routines/korva_ven_layout.sql
 \ir routines/confirmacao.sql
 \ir routines/estorno_pesagem.sql
+\ir routines/retorno.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql
