@@ -62,7 +62,11 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(FonteContexto fonte, Posicion
     TF_PesagemDesossaRetorno::retranslateUi();
 }
 
-TF_PesagemDesossaRetorno::~TF_PesagemDesossaRetorno() { fecharPortas(); }
+TF_PesagemDesossaRetorno::~TF_PesagemDesossaRetorno()
+{
+    fecharPortas();
+    delete grdRetorno; // before the datasets it shows
+}
 
 void TF_PesagemDesossaRetorno::montaTela()
 {
