@@ -28,6 +28,7 @@ set client_min_messages = warning;
 \ir routines/confirmacao.sql
 \ir routines/estorno_pesagem.sql
 \ir routines/retorno.sql
+\ir routines/prateleira.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql
