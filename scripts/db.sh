@@ -100,6 +100,7 @@ case "$cmd" in
     if [ -f "$root/sql/demo/demo_data.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_data.sql"; fi
     if [ -f "$root/sql/demo/demo_etiquetas.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_etiquetas.sql"; fi
     if [ -f "$root/sql/demo/demo_estacao.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_estacao.sql"; fi
+    if [ -f "$root/sql/demo/demo_retorno.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_retorno.sql"; fi
     ;;
   env) cat "$pg/pgenv" ;;
   *) echo "unknown command $cmd" >&2; exit 2 ;;
