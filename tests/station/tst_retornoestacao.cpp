@@ -11,6 +11,8 @@
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,12 +27,20 @@ private slots:
         auto main = db.openMain();
         PtyPair pty;
         QVERIFY(pty.isValid());
+        // the configuration names a port; the installation's ports file points it at the pty
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("portas.ini"));
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(QStringLiteral("Portas/COM21"), pty.slavePath());
+        }
+        qputenv("PESAGEM_PORTAS_INI", ini.toLocal8Bit());
         db.exec(QStringLiteral("insert into korva_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, "
                                "id_balanca, padrao, porta, comunicacao, inicio_string, fim_string, caracter_estab, "
                                "numero_decimais, posicoes_estab, posicoes_peso, tamanho_string, utiliza_estabilizacao_balanca, "
-                               "bits_segundos, bits_dados, bits_parada, paridade, controle_fluxo) values (1, 1, 1, 1, '%1', 'S', "
+                               "bits_segundos, bits_dados, bits_parada, paridade, controle_fluxo) values (1, 1, 1, 1, 'COM21', 'S', "
                                "2, 13, 'E', 3, 3, 5, 6, 1, 9600, 8, 1, 'NENHUM', 'NENHUM')")
-                    .arg(pty.slavePath()).toUtf8());
+                    .toUtf8());
         ContextoEstacao ctx = contextoFixture();
         ctx.utilizaRetornoMateriaPrima = 1;
         ScopedScriptedMessages msgs;
