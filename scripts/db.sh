@@ -104,6 +104,7 @@ case "$cmd" in
     if [ -f "$root/sql/demo/demo_pallet.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_pallet.sql"; fi
     if [ -f "$root/sql/demo/demo_leitura.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_leitura.sql"; fi
     if [ -f "$root/sql/demo/demo_zpl.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_zpl.sql"; fi
+    if [ -f "$root/sql/demo/demo_retorno.sql" ]; then psql_q -d pesagem_demo -f "$root/sql/demo/demo_retorno.sql"; fi
     ;;
   env) cat "$pg/pgenv" ;;
   *) echo "unknown command $cmd" >&2; exit 2 ;;

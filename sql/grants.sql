@@ -42,7 +42,7 @@ declare
         array['korva_pcp.item_prateleira',                  'update'],
         array['korva_pcp.item_tabela_pcp',                  'update'],
         array['korva_pcp.conta_corrente_lote',              'insert, delete'],
-        array['korva_pcp.etiqueta_interna',                 'insert'],
+        array['korva_pcp.etiqueta_interna',                 'insert, update'],
         array['korva_pcp.producao_automatica',              'insert'],
         array['korva_pcp.segunda_via',                      'insert'],
         array['korva_pcp.arquivos_grf_impressao',           'insert'],

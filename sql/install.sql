@@ -30,6 +30,8 @@ set client_min_messages = warning;
 \ir schema/korva_ven_parametros_vendas.sql
 \ir routines/estorno_etiqueta.sql
 \ir routines/etiqueta_cancelamento.sql
+\ir routines/retorno.sql
+\ir routines/prateleira.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

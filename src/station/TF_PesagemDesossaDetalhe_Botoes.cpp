@@ -1,13 +1,20 @@
 // The station's search buttons, production stop and return of raw material.
 #include "db/Query.h"
 #include "forms/MessageService.h"
+#include "devices/PacketSplitter.h"
+#include "devices/PortRoutines.h"
+#include "devices/SerialLink.h"
+#include "forms/Guard.h"
 #include "forms/TF_PesquisaGlobal5.h"
+#include "labels/TF_PesagemQuarteioImpressora.h"
+#include "side_screens/TF_PesagemDesossaRetorno.h"
 #include "station/EstacaoSql.h"
 #include "station/OrdemLayoutsSql.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QDoubleSpinBox>
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -91,14 +98,43 @@ void TF_PesagemDesossaDetalhe::b_pararClick()
         aoParar(static_cast<double>(contexto().idTabelaPcp));
 }
 
-// The return-weighing screen is not part of this module yet: the scale is freed and taken
-// back as that screen would, so the operator sees the same port behaviour.
+// The return weighing uses the same scale and reader: the station lets them go while it is
+// open and takes them back afterwards, also when it fails.
 void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick()
 {
     if (!btnRetornarMateriaPrima->isEnabled())
         return;
+    const bool leitorSerial = parametroPeriferico.TipoLeitor == QLatin1String("S");
+    if (leitorSerial)
+        FechaPorta(*ComPortLeitor);
+    ComDataPacketBalanca->detach();
     fecharPortas();
-    Msg::information(tr("A pesagem de retorno de matéria-prima ainda não está disponível."));
-    if (parametroPeriferico.TerminalSemPortaSerial != 1)
-        conectarBalanca(parametroPeriferico);
+    struct Retoma {
+        TF_PesagemDesossaDetalhe* t;
+        bool leitor;
+        ~Retoma()
+        {
+            Guard::run([this] {
+                if (leitor)
+                    AbrePortaLeitor(*t->ComPortLeitor, *t->ComDataPacketLeitor, t->parametroPeriferico);
+                if (t->parametroPeriferico.TerminalSemPortaSerial != 1)
+                    t->conectarBalanca(t->parametroPeriferico);
+            });
+        }
+    } retoma{this, leitorSerial};
+    auto fonte = [this] {
+        const ContextoEstacao c = contexto();
+        ContextoRetorno r;
+        r.idLinhaProducao = c.idLinhaProducao;
+        r.codigoEmpresa = c.codigoEmpresa;
+        r.idOrdemProducao = c.idOrdemProducao;
+        r.idTabelaPcp = c.idTabelaPcp;
+        r.codigoProduto = c.codigoProduto;
+        r.nomeTerminal = c.nomeTerminal;
+        return r;
+    };
+    TF_PesagemDesossaRetorno retorno(fonte, m_posiciona, parametroPeriferico, NumEdit1->value(),
+                                     F_PesagemQuarteioImpressora->Porta(), this);
+    retorno.nomeTerminal = nomeTerminal.isEmpty() ? contexto().nomeTerminal : nomeTerminal;
+    ModalRunner::exec(&retorno);
 }

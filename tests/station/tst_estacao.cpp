@@ -817,7 +817,8 @@ insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ord
         QVERIFY(!f->Pesando);
     }
 
-    // Until the return weighing exists the operator is told so, and the scale comes back.
+    // The return weighing opens over the station, which lets its scale go meanwhile and takes
+    // it back afterwards.
     void retornoMateriaPrima()
     {
         ScopedScriptedMessages msgs;
@@ -825,9 +826,16 @@ insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, id_ord
         itemSerial(1, pty.slavePath());
         auto f = abre();
         QVERIFY(!f->FListaDeBalanca.isEmpty());
+        ModalDriver driver;
+        bool liberada = false;
+        driver.then([&](QDialog* d) {
+            liberada = !f->FListaDeBalanca.first()->isOpen();
+            d->close();
+        });
         f->btnRetornarMateriaPrima->setEnabled(true);
         f->btnRetornarMateriaPrima->click();
-        QCOMPARE(msgs->lastText(), QStringLiteral("A pesagem de retorno de matéria-prima ainda não está disponível."));
+        QCOMPARE(driver.shown, QStringList{QStringLiteral("TF_PesagemDesossaRetorno")});
+        QVERIFY(liberada);
         QVERIFY(f->FListaDeBalanca.first()->isOpen());
     }
 
