@@ -14,11 +14,10 @@ void LimparEtiqueta(TEtiqueta& etiqueta)
     etiqueta = limpa;
 }
 
-void PreencheEtiqueta(TEtiqueta& e, Query& q)
+void PreencheCaixa(TEtiqueta& e, Query& q)
 {
     auto texto = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString(); };
     auto numero = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asFloat(); };
-    e.CodigoBarras = texto("etiqueta_rastreabilidade");
     e.flagProdutoComposto = int(q.field(QStringLiteral("produto_composto")).asInteger());
     e.idLoteEntrada = numero("id_lote_entrada");
     e.especieMovimento = texto("especie_movimento");
@@ -30,12 +29,19 @@ void PreencheEtiqueta(TEtiqueta& e, Query& q)
     e.idLinhaProducao = numero("id_linha_producao");
     e.codigoAlmoxarifado = numero("codigo_almoxarifado");
     e.sequencialProduto = numero("sequencial_produto");
-    e.flagDesossa = int(q.field(QStringLiteral("desossa")).asInteger());
-    e.idQuarteio = numero("id_quarteio");
-    e.idPesagemDesossa = numero("id_pesagem_desossa");
     e.codigoProduto = texto("codigo_produto");
     e.descricaoProduto = texto("descricao_produto");
-    e.numeroLote = texto("numero_lote");
+    e.flagDesossa = int(q.field(QStringLiteral("desossa")).asInteger());
+}
+
+void PreencheEtiqueta(TEtiqueta& e, Query& q)
+{
+    PreencheCaixa(e, q);
+    auto numero = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asFloat(); };
+    e.CodigoBarras = q.field(QStringLiteral("etiqueta_rastreabilidade")).asString();
+    e.idQuarteio = numero("id_quarteio");
+    e.idPesagemDesossa = numero("id_pesagem_desossa");
+    e.numeroLote = q.field(QStringLiteral("numero_lote")).asString();
     e.dataProducao = q.field(QStringLiteral("data_producao")).asDate();
     e.pesoBruto = numero("peso_bruto");
     e.taraTotal = numero("tara_total");

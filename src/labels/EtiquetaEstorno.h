@@ -35,6 +35,8 @@ void LimparEtiqueta(TEtiqueta& etiqueta);
 
 // The record filled from the dialog's label query (its current row).
 void PreencheEtiqueta(TEtiqueta& etiqueta, Query& q);
+// The box columns alone (a box read without its weighing).
+void PreencheCaixa(TEtiqueta& etiqueta, Query& q);
 
 struct ResultadoEstorno {
     bool executado = false;       // false: the reversal was not confirmed, nothing done

@@ -129,22 +129,7 @@ void TF_PesagemDesossaDetalhe::estornaUltimaPesagem(const QString& numeroCaixa, 
         caixa.setParam(QStringLiteral("codigo_empresa"), contexto().codigoEmpresa);
         caixa.open();
         if (!caixa.isEmpty()) {
-            auto texto = [&caixa](const char* c) { return caixa.field(QString::fromLatin1(c)).asString(); };
-            auto numero = [&caixa](const char* c) { return caixa.field(QString::fromLatin1(c)).asFloat(); };
-            e.flagProdutoComposto = int(caixa.field(QStringLiteral("produto_composto")).asInteger());
-            e.idLoteEntrada = numero("id_lote_entrada");
-            e.especieMovimento = texto("especie_movimento");
-            e.numeroCaixa = texto("numero_caixa");
-            e.tipoMovimento = texto("tipo_movimento");
-            e.peso = numero("peso");
-            e.idParametroLote = numero("id_parametro_lote");
-            e.quantidade = numero("quantidade");
-            e.idLinhaProducao = numero("id_linha_producao");
-            e.codigoAlmoxarifado = numero("codigo_almoxarifado");
-            e.sequencialProduto = numero("sequencial_produto");
-            e.codigoProduto = texto("codigo_produto");
-            e.descricaoProduto = texto("descricao_produto");
-            e.flagDesossa = int(caixa.field(QStringLiteral("desossa")).asInteger());
+            Estorno::PreencheCaixa(e, caixa);
             if (daGancheira) {
                 Query propria;
                 propria.setSql(QString::fromUtf8(EstornoSql::PesagemDaCaixa));
