@@ -3,12 +3,14 @@
 // storeroom, barcode parameters for 10-, 9- and 16-character labels, two slaughter records,
 // hook racks 5 (a weighed box in the middle) and 6 (an expired box in the middle), single boxes
 // (plain, quartered, weighed, blocked, in returns, with a short number) and the quarter labels'
-// own boxes.
+// own boxes. The plant is not EU-enabled and the orders have no sales orders: the carcasses
+// meet no destination demands here (those have their own suite).
 inline const char* LeituraFixtureSql = R"SQL(
 insert into korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, devolucao, descricao)
 values (10, 1, 0, 'Câmara de Matéria-Prima'), (20, 1, 1, 'Devolução');
 insert into korva_ven.parametros_vendas (codigo_empresa, almoxarifado_devolucao) values (1, 20);
 update korva_pcp.linha_producao set bloqueia_materia_prima_vencida = 1;
+update korva_pec.parametros set habilitado_ue = 0;
 insert into korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave) values (1, 10), (2, 9), (3, 16);
 insert into korva_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
 values (1, 'NUMERO_CAIXA', 1, 10), (2, 'NUMERO_CAIXA', 3, 8), (3, 'NUMERO_CAIXA', 1, 16);

@@ -122,16 +122,20 @@ private slots:
         QTest::addColumn<int>("escolhida");          // -1 cancels
         QTest::addColumn<QString>("etiqueta");       // in Edit6 afterwards
         QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("agrupadas"); // boxes of the grouped set the label loaded
         const QDate hoje = QDate::currentDate();
         const QStringList duas{QStringLiteral("11|%1|15.500|OP00000001100010101").arg(hoje.addDays(-2).toString(Qt::ISODate)),
                                QStringLiteral("12|%1|4.000|OP00000001200010101").arg(hoje.toString(Qt::ISODate))};
         QTest::newRow("live boxes by table, the chosen label goes to the field")
-            << "10101" << duas << 1 << "OP00000001200010101" << QString();
-        QTest::newRow("cancelled: the field keeps its text") << "10101" << duas << -1 << "" << QString();
-        QTest::newRow("a product without stock lists nothing") << "10103" << QStringList{} << -1 << "" << QString();
-        QTest::newRow("a code is a value, never SQL") << "10101' or ''='" << QStringList{} << -1 << "" << QString();
+            << "10101" << duas << 1 << "OP00000001200010101" << QString() << QStringList{QStringLiteral("3")};
+        QTest::newRow("cancelled: the field keeps its text")
+            << "10101" << duas << -1 << "" << QString() << QStringList{};
+        QTest::newRow("a product without stock lists nothing")
+            << "10103" << QStringList{} << -1 << "" << QString() << QStringList{};
+        QTest::newRow("a code is a value, never SQL")
+            << "10101' or ''='" << QStringList{} << -1 << "" << QString() << QStringList{};
         QTest::newRow("no product: asked for, no search")
-            << "" << QStringList{} << -2 << "" << "Atenção! É necessário informar o produto. ";
+            << "" << QStringList{} << -2 << "" << "Atenção! É necessário informar o produto. " << QStringList{};
     }
     // Consumed and shipped boxes and boxes of another product stay out of the sums.
     void pesquisaOp()
@@ -149,6 +153,8 @@ private slots:
                    "('3', 101, 4.000, 12, current_date, 0, 0), ('4', 101, 9.000, 12, current_date, 0, 1), "
                    "('5', 101, 8.000, 13, current_date, 1, 0), ('6', 102, 3.000, 11, current_date, 0, 0)");
         auto f = abre();
+        // The grouped labels are read in this mode only; the field's exit handler loads their set.
+        f->setFormaEntrada(ModoLeitorBalanca);
         msgs->clear();
         f->Edit3->setText(produto);
         f->Edit6->clear();
@@ -182,6 +188,11 @@ private slots:
         QTEST(f->Edit6->text(), "etiqueta");
         QCOMPARE(saidas, escolhida >= 0 ? 1 : 0);
         QTEST(msgs->texts().join(u'|'), "mensagem");
+        QStringList agrupadas;
+        for (const auto& e : f->cdsPalletAgrupadoPorLote)
+            agrupadas << e.codbarEtiqueta;
+        QTEST(agrupadas, "agrupadas");
+        QCOMPARE(f->Pesando, !agrupadas.isEmpty());
     }
 
     // The chosen product's description shows beside the product field.

@@ -384,7 +384,7 @@ private slots:
         auto f = abre(ModoLeitorBalanca);
         msgs->clear();
         le(*f, codigo);
-        QCOMPARE(!f->v_erro, aceita);
+        QVERIFY2(!f->v_erro == aceita, qPrintable(msgs->texts().join(u'|')));
         if (aceita) {
             QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
             QTEST(int(f->banda), "banda");
