@@ -18,11 +18,15 @@
 #include <QtTest>
 
 namespace {
-// Product 105 and 101 hang in the Tendal; 104 does not. Pallet 70 is a Tendal pallet, 71 mixes
+// Product 105 and 101 hang in the Tendal; 104 does not. Pallet 70 is a Tendal pallet of both, 71 mixes
 // Tendal and other products, 73 holds a Tendal product outside the order's family. Table 11
 // keeps a set grouped by lot of product 10101 on pallets 80 (10 + 20 kg) and 81 (15 kg);
-// reception 45 received 5 + 7 kg of it.
+// reception 45 received 5 + 7 kg of it. The barcode parameters cut the whole label as the box
+// number for the fixture's 5-character boxes and the 8-digit ones a split generates.
 const char* PalletSqlFixture = R"SQL(
+insert into korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave) values (1, 5), (2, 8);
+insert into korva_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+values (1, 'NUMERO_CAIXA', 1, 5), (2, 'NUMERO_CAIXA', 1, 8);
 insert into korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (10, 1, 'Produção');
 insert into korva_ven.linha (codigo_linha, origem, descricao) values (1, 'T', 'Tendal'), (2, 'N', 'Desossa');
 insert into korva_mat.material (codigo_material, descricao) values (2, 'Fora da família');
@@ -32,7 +36,7 @@ update korva_ven.produto set codigo_linha = 1 where sequencial_produto = 101;
 insert into korva_pcp.pallet (id_pallet) values (70), (71), (73), (80), (81);
 insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, codigo_almoxarifado,
                                     id_pallet, id_tabela_pcp, id_linha_producao, cancelado, expedido, data_producao)
-values (7001, 'T7001', 105, 10, 1, 10, 70, null, 1, 0, 0, current_date),
+values (7001, 'T7001', 101, 10, 1, 10, 70, null, 1, 0, 0, current_date),
        (7002, 'T7002', 105, 20, 1, 10, 70, null, 1, 0, 0, current_date),
        (7101, 'T7101', 105, 10, 1, 10, 71, null, 1, 0, 0, current_date),
        (7102, 'T7102', 104, 10, 1, 10, 71, null, 1, 0, 0, current_date),
@@ -293,7 +297,8 @@ create trigger falha_na_divisao before insert on korva_ven.conta_corrente_produt
         confirma(*f, 27.0);
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
         Query q;
-        q.setSql(QStringLiteral("select p.peso, p.etiqueta_rastreabilidade, l.cancelado from korva_pec.pesagem_desossa p "
+        q.setSql(QStringLiteral("select p.peso, p.etiqueta_rastreabilidade, l.cancelado, p.sequencial_produto "
+                                "from korva_pec.pesagem_desossa p "
                                 "join korva_pcp.lote_entrada l on l.id_lote_entrada = p.id_lote_entrada "
                                 "where p.forma_entrada = 'A' order by p.numero"));
         q.open();
@@ -301,9 +306,11 @@ create trigger falha_na_divisao before insert on korva_ven.conta_corrente_produt
         QCOMPARE(q.field(0).asFloat(), 9.0);
         QCOMPARE(q.field(1).asString(), QStringLiteral("T7001"));
         QCOMPARE(q.field(2).asInteger(), 1);
+        QCOMPARE(q.field(3).asInteger(), 101); // each label under its own product
         q.next();
         QCOMPARE(q.field(0).asFloat(), 18.0);
         QCOMPARE(q.field(1).asString(), QStringLiteral("T7002"));
+        QCOMPARE(q.field(3).asInteger(), 105);
         QVERIFY(!valor(QStringLiteral("select data_desmontagem from korva_pcp.pallet where id_pallet = 70")).isNull());
         QVERIFY(!f->vLendoPalletTendal);
         QVERIFY(f->cdsPalletTendal.isEmpty());
