@@ -165,10 +165,9 @@ void GeradorEtiqueta::ProcessarEtiqueta(bool primeira)
         const ResultadoEtapa r = AtualizarPrateleira(m_db, e);
         if (!r.ok) {
             // The box is undone with its slot: a label for it would name stock that is gone.
+            // The step's error is the undo's reason, not an operator message.
             CancelarEtiqueta(QStringLiteral("01-") + r.mensagem);
             validouEtq = false;
-            if (!r.mensagem.isEmpty())
-                Mensagem(r.mensagem, r.tamanhoFonte ? r.tamanhoFonte : 12);
         }
     }
     if (validouEtq && e.imprimeTesteira)

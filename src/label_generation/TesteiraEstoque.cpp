@@ -309,6 +309,8 @@ QString stringPlc(const TEtiqueta& e)
 
 ResultadoEtapa GerarLoteEntrada(Database& db, TEtiqueta& e)
 {
+    // A failed box must not leave the previous label's box as the one the undo deletes.
+    e.idLoteEntradaGerado = QVariant();
     const QString erro = protegido(db, [&] {
         Query n(&db);
         n.setSql(QString::fromUtf8(TesteiraEstoqueSql::NovoLote));

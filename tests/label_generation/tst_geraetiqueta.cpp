@@ -95,6 +95,15 @@ private slots:
                    {{1, "U", nullptr, -1, QStringLiteral("NOME")}, {1, "C", nullptr, -1, QStringLiteral("-")},
                     {1, "V", nullptr, -1, QStringLiteral("CAIXA")}});
         criaLayout(*m_tdb, 614, dados, 0, {{1, 0}}, {{1, "V", nullptr, -1, QStringLiteral("CAIXA")}});
+        // A loose shelf for boxes that ask for a slot; boxes numbered BLOQ... cannot take one.
+        m_tdb->exec("insert into korva_pcp.prateleira (id_prateleira, numero_prateleira, corredor) values (9700, 1, 1);"
+                    "insert into korva_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem) values "
+                    "(97001, 9700, 1), (97002, 9700, 2);"
+                    "create function korva_pcp.teste_prateleira_bloqueada() returns trigger language plpgsql as $$ "
+                    "begin if exists (select 1 from korva_pcp.lote_entrada l where l.id_lote_entrada = new.id_lote_entrada "
+                    "and l.numero_caixa like 'BLOQ%') then raise exception 'prateleira bloqueada'; end if; return new; end $$;"
+                    "create trigger teste_prateleira_bloqueada before update on korva_pcp.item_prateleira for each row "
+                    "execute function korva_pcp.teste_prateleira_bloqueada()");
     }
     void cleanupTestCase()
     {
@@ -320,11 +329,9 @@ private slots:
     void etiquetaNaoImpressa()
     {
         ScopedScriptedMessages msgs;
-        criaLote(9803, QStringLiteral("NI1"));
         TEtiqueta e = base(porta("ni.prn"), 611);
         e.numeroCaixa = QStringLiteral("NI1");
         e.geraLoteEntrada = true;
-        e.idLoteEntradaGerado = 9803;
         GeradorEtiqueta g(*m_db, e);
         g.Executar();
         const QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (611) ! Parametros: "
@@ -332,8 +339,10 @@ private slots:
         QCOMPARE(msgs->texts(), QStringList{texto});
         QCOMPARE(msgs->shown.first().fontSize, 20);
         QVERIFY(!e.retornoValidacaoTesteira);
-        QVERIFY(!valor(QStringLiteral("select 1 from korva_pcp.lote_entrada where id_lote_entrada = 9803")).isValid());
-        QCOMPARE(valor(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impresso where id_lote_entrada = 9803"))
+        QVERIFY(e.idLoteEntradaGerado.isValid());
+        QVERIFY(!valor(QStringLiteral("select 1 from korva_pcp.lote_entrada where numero_caixa = 'NI1'")).isValid());
+        QCOMPARE(valor(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impresso where id_lote_entrada = %1")
+                           .arg(e.idLoteEntradaGerado.toLongLong()))
                      .toString(),
                  QStringLiteral("02-") + texto);
     }
@@ -373,46 +382,94 @@ private slots:
     }
 
     // A port that cannot be opened: the label is undone and the operator told; an inactive
-    // layout fails the same way after its own message.
+    // layout fails the same way after its own message. Whatever the job wrote for the box (the
+    // box, its automatic production row, slaughter-lot pieces, internal label link and shelf
+    // slot) goes. A shelf that cannot take the box undoes it with the shelf's error, unshown.
     void falhaImpressao_data()
     {
         QTest::addColumn<double>("layout");
         QTest::addColumn<QString>("porta");
+        QTest::addColumn<bool>("prateleiraFalha");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("port cannot be opened") << 612.0 << "/nao/existe/porta"
+        QTest::newRow("port cannot be opened") << 612.0 << "/nao/existe/porta" << false
                                                << QStringList{"Problemas ao abrir a porta /nao/existe/porta da impressora !"}
                                                << "04-Falha na impressão";
         const QString inativo = QStringLiteral("O Layout Informado(614) encontra-se inativo! Por favor, verifique!");
         const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r614 - Layout 614!\r\r")
             + inativo;
-        QTest::newRow("inactive layout") << 614.0 << "" << QStringList{inativo, erro} << QStringLiteral("03-") + erro;
+        QTest::newRow("inactive layout") << 614.0 << "" << false << QStringList{inativo, erro} << QStringLiteral("03-") + erro;
         QTest::newRow("ZPL label to a port that cannot be opened")
-            << 601.0 << "/nao/existe/porta" << QStringList{"Problemas ao abrir a porta /nao/existe/porta da impressora !"}
+            << 601.0 << "/nao/existe/porta" << false
+            << QStringList{"Problemas ao abrir a porta /nao/existe/porta da impressora !"}
             << "03-Problemas ao abrir a porta /nao/existe/porta da impressora !";
+        QTest::newRow("shelf slot cannot be taken") << 601.0 << "" << true << QStringList{} << "01-prateleira bloqueada";
     }
     void falhaImpressao()
     {
         QFETCH(double, layout);
         QFETCH(QString, porta);
+        QFETCH(bool, prateleiraFalha);
         QFETCH(QStringList, mensagens);
         QFETCH(QString, motivo);
         static qint64 id = 9810;
         ++id;
         ScopedScriptedMessages msgs;
-        criaLote(id, QStringLiteral("PF%1").arg(id));
-        TEtiqueta e = base(porta.isEmpty() ? this->porta("inativo.prn") : porta, layout);
-        e.numeroCaixa = QStringLiteral("PF%1").arg(id);
+        m_tdb->exec("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (" + QByteArray::number(id) + ")");
+        const QString saida = porta.isEmpty() ? this->porta("falha.prn") : porta;
+        TEtiqueta e = base(saida, layout);
+        e.numeroCaixa = (prateleiraFalha ? QStringLiteral("BLOQ%1") : QStringLiteral("PF%1")).arg(id);
         e.geraLoteEntrada = true;
-        e.idLoteEntradaGerado = id;
+        e.geraProducaoAutomatica = true;
+        e.atualizarQuantidadeEtiquetasInternasImpressas = true;
+        e.Q_EtiquetaInterna = [](const QString&) { return QVariant(id); };
+        e.atualizaLoteAbate = 1;
+        e.listaLoteAbate = {{900, 3}};
+        e.atualizaPrateleira = true;
+        e.tipoPrateleira = QStringLiteral("A");
         GeradorEtiqueta g(*m_db, e);
         g.Executar();
         QCOMPARE(msgs->texts(), mensagens);
         QVERIFY(!e.retornoValidacaoTesteira);
-        QVERIFY(!valor(QStringLiteral("select 1 from korva_pcp.lote_entrada where id_lote_entrada = %1").arg(id)).isValid());
-        QCOMPARE(valor(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impresso where id_lote_entrada = %1").arg(id))
+        QVERIFY(!QFile::exists(this->porta("falha.prn")));
+        const qint64 lote = e.idLoteEntradaGerado.toLongLong();
+        QVERIFY(lote > 0);
+        QVERIFY(!valor(QStringLiteral("select 1 from korva_pcp.lote_entrada where numero_caixa = '%1'").arg(e.numeroCaixa)).isValid());
+        QCOMPARE(valor(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impresso where id_lote_entrada = %1").arg(lote))
                      .toString(),
                  motivo);
+        QCOMPARE(valor(QStringLiteral("select (select count(*) from korva_pcp.producao_automatica where id_lote_entrada = %1)"
+                                      " + (select count(*) from korva_pcp.lote_entrada_lote_abate where id_lote_entrada = %1)"
+                                      " + (select count(*) from korva_pcp.etiqueta_interna where id_lote_entrada = %1)"
+                                      " + (select count(*) from korva_pcp.item_prateleira where id_lote_entrada = %1)")
+                           .arg(lote))
+                     .toInt(),
+                 0);
+        QVERIFY(!m_db->inTransaction());
+    }
+
+    // The second label's box cannot be written: the job ends after its message, and the first
+    // label's box, already printed, stays.
+    void loteFalhaNaSegundaEtiqueta()
+    {
+        ScopedScriptedMessages msgs;
+        m_tdb->exec("create function korva_pcp.teste_lote_falha() returns trigger language plpgsql as $$ "
+                    "begin if new.nome_terminal = 'LOTE_FALHA' and new.numero_caixa <> 'LF1' then "
+                    "raise exception 'lote recusado'; end if; return new; end $$;"
+                    "create trigger teste_lote_falha before insert on korva_pcp.lote_entrada for each row "
+                    "execute function korva_pcp.teste_lote_falha()");
+        TEtiqueta e = base(porta("lf.prn"));
+        e.numeroCaixa = QStringLiteral("LF1");
+        e.nomeTerminal = QStringLiteral("LOTE_FALHA");
+        e.qtdEtiquetas = 2;
+        e.geraLoteEntrada = true;
+        GeradorEtiqueta g(*m_db, e);
+        g.Executar();
+        m_tdb->exec("drop trigger teste_lote_falha on korva_pcp.lote_entrada");
+        QCOMPARE(msgs->texts().size(), 1);
+        QVERIFY(msgs->lastText().startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")));
+        QCOMPARE(le(porta("lf.prn")), QByteArray("^XALF1^XZ\r\n"));
+        QCOMPARE(valor(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'LF1'")).toInt(), 1);
         QVERIFY(!m_db->inTransaction());
     }
 

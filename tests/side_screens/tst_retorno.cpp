@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "label_generation/TGeraEtiquetaTesteira.h"
 #include "labels/TF_Impressao2Via.h"
 #include "side_screens/RetornoConfirmacao.h"
 #include "side_screens/RetornoRegras.h"
@@ -93,6 +94,13 @@ class TstRetorno : public QObject {
         f.edtEtiquetaExit();
         for (const QString& l : leituras)
             f.processaLeitura(l);
+    }
+    // The screen's label job runs on a session of its own: it has to end before the test's
+    // database goes, or its lost session shows up in the next test.
+    static void esperaEtiqueta(TF_PesagemDesossaRetorno& f)
+    {
+        if (f.v_gera_etiqueta)
+            TGeraEtiquetaTesteira::Aguardar(f.v_gera_etiqueta);
     }
     static void retornoDireto(double peso)
     {
@@ -280,6 +288,7 @@ private slots:
         QVERIFY(f->B_Confirma->isEnabled());
         f->processaLeitura(leitura(2.6, false));
         QVERIFY(!f->B_Confirma->isEnabled());
+        esperaEtiqueta(*f);
     }
 
     // The weight refusal shows what the box weighed and what would have gone back; nothing is written.
@@ -372,6 +381,7 @@ private slots:
         QCOMPARE(f->etq.numeroCaixa, r.numeroCaixa);
         QCOMPARE(f->etq.idLinhaProducao, 0.0);
         QCOMPARE(f->etq.codigoEmpresa.toInt(), 1);
+        esperaEtiqueta(*f);
     }
 
     void segundaViaSemRetorno()
