@@ -6,6 +6,7 @@
 #include "entry/ModuleForms.h"
 #include "entry/TDataModule_Library.h"
 #include "forms/Guard.h"
+#include "label_generation/TGeraEtiquetaTesteira.h"
 #include "forms/MessageService.h"
 #include "production_list/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
@@ -73,6 +74,7 @@ void create()
 
 void release()
 {
+    TGeraEtiquetaTesteira::AguardarTodos();
     Objects& o = objects();
     o.F_PesagemDesossa.clear();
     freeClearing(o.F_PesquisaGlobal);

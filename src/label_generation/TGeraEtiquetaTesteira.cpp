@@ -24,6 +24,12 @@ struct ConexaoTrabalho {
 
 namespace {
 std::atomic<int> g_sequenciaConexao{0};
+// Jobs started and not yet deleted; touched on the UI thread only.
+QList<QPointer<TGeraEtiquetaTesteira>>& trabalhosVivos()
+{
+    static QList<QPointer<TGeraEtiquetaTesteira>> vivos;
+    return vivos;
+}
 
 ConexaoTrabalho leConexao(const QString& nome)
 {
@@ -171,6 +177,9 @@ TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etiqueta
         throw;
     }
     connect(job, &QThread::finished, job, &QObject::deleteLater);
+    auto& vivos = trabalhosVivos();
+    vivos.removeAll(nullptr);
+    vivos.append(job);
     job->start();
     return job;
 }
@@ -224,4 +233,16 @@ TEtiqueta TGeraEtiquetaTesteira::Aguardar(TGeraEtiquetaTesteira* job)
         return job->resultado();
     loop.exec();
     return chegou ? fim : (guarda ? guarda->resultado() : TEtiqueta());
+}
+
+void TGeraEtiquetaTesteira::AguardarTodos()
+{
+    const QList<QPointer<TGeraEtiquetaTesteira>> vivos = trabalhosVivos();
+    for (const QPointer<TGeraEtiquetaTesteira>& job : vivos) {
+        if (job && !job->processoTerminado())
+            Aguardar(job);
+        if (job)
+            job->wait(); // the thread's last steps after the job's signal
+    }
+    trabalhosVivos().clear();
 }

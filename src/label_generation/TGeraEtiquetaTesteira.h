@@ -25,6 +25,9 @@ public:
     // Runs the UI thread's events until the job has ended and returns the job's record as it
     // ended (retornoValidacaoTesteira, idLoteEntradaGerado, numeroCaixa...).
     static TEtiqueta Aguardar(TGeraEtiquetaTesteira* job);
+    // Lets every running job finish (UI events keep running meanwhile): called before the
+    // module unloads, whose code the jobs' threads are still running.
+    static void AguardarTodos();
 
     bool processoTerminado() const { return m_processoTerminado.load(); }
     void setProcessoTerminado(bool v) { m_processoTerminado.store(v); }

@@ -595,6 +595,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(le(m_cups->saida()), QByteArray("CAIXA SP1\r\nPESO 2,500\r\n"), 30000);
     }
 
+    // Before the module unloads every running job is let finish: its labels are all out and its
+    // thread has ended when the wait returns.
+    void aguardarTodos()
+    {
+        ScopedScriptedMessages msgs;
+        PtyPair pty;
+        TEtiqueta e = base(pty.slavePath(), 621);
+        e.qtdEtiquetas = 3;
+        QPointer<TGeraEtiquetaTesteira> job = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TGeraEtiquetaTesteira::AguardarTodos();
+        QVERIFY(job.isNull() || job->isFinished());
+        QCOMPARE(etiquetas(leTudo(pty)).size(), 3);
+        QCOMPARE(msgs->texts(), QStringList{});
+    }
+
     // Two jobs on one port: each job's labels come out together, never mixed with the other's.
     void doisTrabalhosUmaPorta()
     {
