@@ -313,6 +313,7 @@ public:
     void resolverQuarteioDaEtiqueta();
     void lerEtiquetasGancheira();
     void lerEtiquetasPallet(const QVariant& ordemGuardada);
+    void lerNaTransacao(bool& lendo, const std::function<void()>& ler, const std::function<bool()>& recusada);
     CorteCaixa cortarNumeroCaixa();
     bool sifAceito();
     bool verificarCaixa(bool validacao, bool& direta);

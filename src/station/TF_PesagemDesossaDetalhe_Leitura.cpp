@@ -648,14 +648,8 @@ void TF_PesagemDesossaDetalhe::lerEtiquetasGancheira()
     for (etiquetas.first(); !etiquetas.eof(); etiquetas.next())
         caixas << etiquetas.field(QStringLiteral("NUMERO_CAIXA")).asString();
 
-    TransactionScope transacao(Database::main());
-    lendo_gancheira = true;
     erroEtqGancheira = false;
-    struct Fim {
-        TF_PesagemDesossaDetalhe* f;
-        ~Fim() { f->lendo_gancheira = false; }
-    } fim{this};
-    try {
+    lerNaTransacao(lendo_gancheira, [&] {
         for (const QString& caixa : std::as_const(caixas)) {
             CodBarra = caixa;
             Edit6->setText(caixa);
@@ -663,22 +657,7 @@ void TF_PesagemDesossaDetalhe::lerEtiquetasGancheira()
             if (erroEtqGancheira)
                 break;
         }
-    } catch (const LeituraAbortada&) {
-        transacao.rollback();
-        throw;
-    } catch (...) {
-        transacao.rollback();
-        Msg::erro(Guard::describe(std::current_exception()) + QStringLiteral("\r")
-                  + tr("Problemas ao confirmar processo. Processo cancelado!"));
-        return;
-    }
-    if (erroEtqGancheira) {
-        transacao.rollback();
-        AtualizaGrids();
-        LimpaDados();
-    } else {
-        transacao.commit();
-    }
+    }, [this] { return erroEtqGancheira; });
 }
 
 void TF_PesagemDesossaDetalhe::lerEtiquetasPallet(const QVariant& ordemGuardada)
@@ -728,13 +707,7 @@ void TF_PesagemDesossaDetalhe::lerEtiquetasPallet(const QVariant& ordemGuardada)
                  16);
         return;
     }
-    TransactionScope transacao(Database::main());
-    lendo_pallet = true;
-    struct Fim {
-        TF_PesagemDesossaDetalhe* f;
-        ~Fim() { f->lendo_pallet = false; }
-    } fim{this};
-    try {
+    lerNaTransacao(lendo_pallet, [&] {
         for (p.first(); !p.eof(); p.next()) {
             CodBarra = texto(p, "NUMERO_CAIXA");
             Edit6->setText(CodBarra);
@@ -747,22 +720,7 @@ void TF_PesagemDesossaDetalhe::lerEtiquetasPallet(const QVariant& ordemGuardada)
         }
         if (!v_erro)
             desmontarPallet(double(*id));
-    } catch (const LeituraAbortada&) {
-        transacao.rollback();
-        throw;
-    } catch (...) {
-        transacao.rollback();
-        Msg::erro(Guard::describe(std::current_exception()) + QStringLiteral("\r")
-                  + tr("Problemas ao confirmar processo. Processo cancelado!"));
-        return;
-    }
-    if (v_erro) {
-        transacao.rollback();
-        AtualizaGrids();
-        LimpaDados();
-    } else {
-        transacao.commit();
-    }
+    }, [this] { return v_erro; });
 }
 
 void TF_PesagemDesossaDetalhe::localizarOrdemPorLoteAbate(double sequencial_produto, double id_registro_abate)
@@ -831,4 +789,35 @@ void TF_PesagemDesossaDetalhe::ajustarPainelEnderecamento()
     DBLookupComboBox4->setVisible(visivel);
     if (auto* rotulo = findChild<QLabel*>(QStringLiteral("lblEnderecamento")))
         rotulo->setVisible(visivel);
+}
+
+// A rack's or pallet's labels are read in one transaction: kept whole when none was refused,
+// undone whole otherwise; `lendo` tells the confirmation not to commit per label meanwhile.
+void TF_PesagemDesossaDetalhe::lerNaTransacao(bool& lendo, const std::function<void()>& ler,
+                                              const std::function<bool()>& recusada)
+{
+    TransactionScope transacao(Database::main());
+    lendo = true;
+    struct Fim {
+        bool& lendo;
+        ~Fim() { lendo = false; }
+    } fim{lendo};
+    try {
+        ler();
+    } catch (const LeituraAbortada&) {
+        transacao.rollback();
+        throw;
+    } catch (...) {
+        transacao.rollback();
+        Msg::erro(Guard::describe(std::current_exception()) + QStringLiteral("\r")
+                  + tr("Problemas ao confirmar processo. Processo cancelado!"));
+        return;
+    }
+    if (recusada()) {
+        transacao.rollback();
+        AtualizaGrids();
+        LimpaDados();
+    } else {
+        transacao.commit();
+    }
 }
