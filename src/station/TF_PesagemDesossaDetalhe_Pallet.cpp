@@ -41,6 +41,19 @@ QString textoDoErro(const std::exception& e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// One label of a loaded set, from the current row of its statement.
+EtiquetaPallet etiquetaDaLinha(Query& q)
+{
+    EtiquetaPallet e;
+    e.codigoProduto = q.field(QStringLiteral("codigo_produto")).asString();
+    e.codbarEtiqueta = q.field(QStringLiteral("numero_caixa")).asString();
+    e.pesoLoteEntrada = q.field(QStringLiteral("peso")).asFloat();
+    e.pesoTotal = q.field(QStringLiteral("peso_total")).asFloat();
+    e.idEtiqueta = q.field(QStringLiteral("id_lote_entrada")).asInteger();
+    e.idPallet = q.field(QStringLiteral("id_pallet")).asInteger();
+    return e;
+}
+
 QString quilos(qint64 gramas)
 {
     return QString::number(paraQuilos(gramas), 'f', 3);
@@ -162,14 +175,7 @@ bool TF_PesagemDesossaDetalhe::alimentarPalletTendal()
     CodBarra = pallet.field(QStringLiteral("numero_caixa")).asString();
     for (int i = 0; i < pallet.recordCount(); ++i) {
         pallet.moveTo(i);
-        EtiquetaPallet e;
-        e.codigoProduto = pallet.field(QStringLiteral("codigo_produto")).asString();
-        e.codbarEtiqueta = pallet.field(QStringLiteral("numero_caixa")).asString();
-        e.pesoLoteEntrada = pallet.field(QStringLiteral("peso")).asFloat();
-        e.pesoTotal = pallet.field(QStringLiteral("peso_total")).asFloat();
-        e.idEtiqueta = pallet.field(QStringLiteral("id_lote_entrada")).asInteger();
-        e.idPallet = pallet.field(QStringLiteral("id_pallet")).asInteger();
-        cdsPalletTendal << e;
+        cdsPalletTendal << etiquetaDaLinha(pallet);
     }
     Pesando = true;
     return true;
@@ -210,13 +216,7 @@ bool TF_PesagemDesossaDetalhe::alimentarPalletAgrupadoPorLote()
     }
     for (int i = 0; i < q.recordCount(); ++i) {
         q.moveTo(i);
-        EtiquetaPallet e;
-        e.codigoProduto = q.field(QStringLiteral("codigo_produto")).asString();
-        e.codbarEtiqueta = q.field(QStringLiteral("numero_caixa")).asString();
-        e.pesoLoteEntrada = q.field(QStringLiteral("peso")).asFloat();
-        e.pesoTotal = q.field(QStringLiteral("peso_total")).asFloat();
-        e.idEtiqueta = q.field(QStringLiteral("id_lote_entrada")).asInteger();
-        e.idPallet = q.field(QStringLiteral("id_pallet")).asInteger();
+        EtiquetaPallet e = etiquetaDaLinha(q);
         e.pesoTotalPallet = q.field(QStringLiteral("peso_total_pallet")).asFloat();
         cdsPalletAgrupadoPorLote << e;
     }
