@@ -22,8 +22,28 @@ begin
             korva.pkg_rpl_disable_replication_mode();
 end $$;
 
+-- Labels and boxes the current transaction has weighed: the pieces of one weighing share their
+-- box and label, a later confirmation must not take them again. A transaction-local setting, so
+-- a rollback (also to a savepoint) forgets them together with the rows.
+create or replace function korva_pec.lido_na_transacao(p_chave text)
+returns boolean
+language plpgsql stable as $$
+begin
+    return position(',' || p_chave || ',' in coalesce(current_setting('korva_pec.lidos_na_transacao', true), '')) > 0;
+end $$;
+
+create or replace function korva_pec.marcar_lido_na_transacao(p_chave text)
+returns void
+language plpgsql as $$
+begin
+    perform set_config('korva_pec.lidos_na_transacao',
+                       coalesce(nullif(current_setting('korva_pec.lidos_na_transacao', true), ''), ',') || p_chave || ',',
+                       true);
+end $$;
+
 -- resultado: 'OK' or the refusal of the piece ('TARA_PRODUTO_NEGATIVA', 'TARA_GANCHEIRA_NEGATIVA',
--- 'TARA_CARRETILHA_NEGATIVA', 'LOTE_ESPECIE', 'FAMILIA_PECA', 'FAMILIA', 'EXPEDIDA'); detalhe
+-- 'TARA_CARRETILHA_NEGATIVA', 'LOTE_ESPECIE', 'FAMILIA_PECA', 'FAMILIA', 'EXPEDIDA', 'CAIXA_LIDA',
+-- 'ETIQUETA_LIDA'); detalhe
 -- carries what the refusal's text names. proximo_numero is the order's next NUMERO.
 create or replace function korva_pec.confirmar_pesagem_peca(
     p_id_pesagem_desossa       bigint,   -- reserved id; null takes the next one
@@ -97,6 +117,8 @@ declare
     v_familia        text;
     v_composto       korva_pcp.lote_entrada%rowtype;
     v_registro       bigint := nullif(p_id_registro_abate, 0);
+    v_traco          boolean;
+    v_consome        bigint;
 begin
     -- Two terminals weighing one order take their numbers one after the other.
     perform 1 from korva_pcp.ordem_producao o where o.id_ordem_producao = p_id_ordem_producao for update;
@@ -130,6 +152,41 @@ begin
       left join korva_ven.produto p on p.sequencial_produto = p_sequencial_produto
       left join korva_pcp.linha_producao l on l.id_linha_producao = p_id_linha_producao;
     v_insere := v_quarteio_lido is null and v_regra = 1 and coalesce(p_forma_movimentacao, '') <> 'S';
+
+    -- Another terminal may have weighed the label between this one's label check and now. The
+    -- label's rows are locked (carcass, box, composite box, in that order on every terminal),
+    -- so of two terminals confirming one label the second waits and then sees the first's
+    -- weighing, and is refused as the label check would have refused it.
+    v_traco := v_modo_etiqueta and v_registro is not null and coalesce(p_etiqueta, '') like 'R%';
+    if v_traco then
+        perform 1 from korva_pec.registro_abate r where r.id_registro_abate = v_registro for update;
+        if not korva_pec.lido_na_transacao('R' || p_etiqueta)
+           and exists (select 1 from korva_pec.pesagem_desossa p where p.etiqueta_rastreabilidade = p_etiqueta) then
+            return query select 'ETIQUETA_LIDA'::text, null::text, null::bigint, null::integer,
+                                null::bigint, null::bigint, null::text, null::integer;
+            return;
+        end if;
+    end if;
+    v_consome := case when v_insere and not (v_modo_etiqueta and v_box <> 0) then 0 else v_box end;
+    if v_consome <> 0 then
+        perform 1 from korva_pcp.lote_entrada l where l.id_lote_entrada = v_consome for update;
+        if not korva_pec.lido_na_transacao('L' || v_consome)
+           and exists (select 1 from korva_pec.pesagem_desossa p where p.id_lote_entrada = v_consome) then
+            return query select 'CAIXA_LIDA'::text, null::text, null::bigint, null::integer,
+                                null::bigint, null::bigint, null::text, null::integer;
+            return;
+        end if;
+    end if;
+    if p_produto_composto = 1 then
+        perform 1 from korva_pcp.lote_entrada l where l.id_lote_entrada = p_id_lote_entrada_composto for update;
+        if not korva_pec.lido_na_transacao('L' || p_id_lote_entrada_composto)
+           and exists (select 1 from korva_pcp.lote_entrada l
+                        where l.id_lote_entrada = p_id_lote_entrada_composto and l.cancelado = 1) then
+            return query select 'CAIXA_LIDA'::text, null::text, null::bigint, null::integer,
+                                null::bigint, null::bigint, null::text, null::integer;
+            return;
+        end if;
+    end if;
     if v_insere then
         v_tara_total := korva_ven.peso_bruto_produto(p_sequencial_produto, 0, 1, 1);
         if v_tara_total < 0 then
@@ -285,6 +342,15 @@ begin
     end if;
 
     perform korva_pec.pkg_pesagem_desossa_inserir_registro_capote(v_id);
+    if v_traco then
+        perform korva_pec.marcar_lido_na_transacao('R' || p_etiqueta);
+    end if;
+    if v_box <> 0 then
+        perform korva_pec.marcar_lido_na_transacao('L' || v_box);
+    end if;
+    if p_produto_composto = 1 then
+        perform korva_pec.marcar_lido_na_transacao('L' || p_id_lote_entrada_composto);
+    end if;
 
     return query select 'OK'::text, null::text, v_id, v_numero, nullif(v_box, 0), v_id_quarteio,
                         v_numero_caixa, v_numero + 1;

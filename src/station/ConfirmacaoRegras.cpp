@@ -123,6 +123,11 @@ QString textoRecusaPeca(const QString& codigo, const QString& detalhe, const QSt
         return QStringLiteral("Valor da tara carretilha não pode ser menor que zero!");
     if (codigo == u"EXPEDIDA")
         return QStringLiteral("Esta etiqueta ja foi expedida no sistema!!");
+    // another terminal weighed the label after this one had read it
+    if (codigo == u"CAIXA_LIDA")
+        return QStringLiteral("Etiqueta já lida na Desossa!");
+    if (codigo == u"ETIQUETA_LIDA")
+        return QStringLiteral("Etiqueta já Lida!");
     if (codigo == u"FAMILIA")
         return QStringLiteral("Produto não permitido porque não pertence à Família ") + detalhe + u'!';
     if (codigo == u"LOTE_ESPECIE")
