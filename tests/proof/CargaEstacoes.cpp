@@ -38,6 +38,8 @@ Tipo tipoDe(int k)
 qint64 idCaixa(int k) { return 100000 + k; }
 qint64 idRegistro(int k) { return 500000 + k; }
 double pesoCaixa(int k) { return 8 + (k % 7) * 0.5; }
+}
+
 QString etiquetaDe(int k)
 {
     switch (tipoDe(k)) {
@@ -47,6 +49,7 @@ QString etiquetaDe(int k)
     }
 }
 
+namespace {
 const char* const PlantaBase = R"SQL(
 insert into korva_fis.empresa (codigo_empresa, razao_social, sif) values (1, 'Carga', '1234');
 insert into korva.config_korva (utiliza_rendimento, versao_controle_estoque, gerar_estoque_abate) values (0, 1, 'X');
@@ -77,15 +80,17 @@ select exists (select 1 from korva_pec.pesagem_desossa p
                 where p.id_lote_entrada = cast(:CAIXA as bigint)
                    or p.etiqueta_rastreabilidade = cast(:ETIQUETA as varchar)))";
 
-DadosConfirmacao dadosDe(int k, int estacao)
+}
+
+DadosConfirmacao dadosDe(int k, qint64 ordem)
 {
     DadosConfirmacao d;
-    d.idOrdemProducao = 1101 + estacao % 3;
+    d.idOrdemProducao = ordem;
     d.idTabelaPcp = 11;
     d.idLinhaProducao = 1;
     d.origemOrdem = QStringLiteral("P");
     d.dataProducao = QDate::currentDate();
-    d.nomeTerminal = QStringLiteral("EST%1").arg(estacao);
+    d.nomeTerminal = QStringLiteral("CARGA");
     d.usuarioConectado = QStringLiteral("carga");
     d.limitePesoMinimo = 50;
     d.limitePesoMaximo = 20;
@@ -125,6 +130,7 @@ DadosConfirmacao dadosDe(int k, int estacao)
     return d;
 }
 
+namespace {
 // Labels handed out to the stations: mostly the next fresh one; sometimes the one another
 // station has just taken, so that two stations hold the same label at once.
 class Distribuidor {
@@ -174,7 +180,8 @@ void estacao(int indice, const Configuracao& c, const std::function<PGconn*()>& 
             ++jaPesadas;
             continue;
         }
-        DadosConfirmacao d = dadosDe(k, indice);
+        DadosConfirmacao d = dadosDe(k, 1101 + indice % 3);
+        d.nomeTerminal = QStringLiteral("EST%1").arg(indice);
         QElapsedTimer t;
         t.start();
         const ResultadoConfirmacao res = confirmacao.confirmar(d);
@@ -302,12 +309,10 @@ QStringList conferir(PGconn* banco, const Resultado& r)
             falhas << QStringLiteral("label %1 written by %2 confirmations").arg(it.key()).arg(it.value());
 
     // numbers: one per weighing of an order, 1 to n without gaps
-    semLinhas(banco, falhas, QStringLiteral("duplicate NUMERO"),
-              "select id_ordem_producao, numero, count(*) from korva_pec.pesagem_desossa "
-              "group by 1, 2 having count(*) > 1 order by 1, 2");
     semLinhas(banco, falhas, QStringLiteral("numbers not 1..n"),
               "select id_ordem_producao, count(*), max(numero), min(numero) from korva_pec.pesagem_desossa "
               "group by 1 having count(*) <> max(numero) or min(numero) <> 1");
+    falhas << conferirBanco(banco);
 
     // every piece the stations were told of is there once, as they were told; nothing else is
     QHash<qint64, QString> pecas;
@@ -336,7 +341,7 @@ QStringList conferir(PGconn* banco, const Resultado& r)
         if (!pecas.contains(it.key()))
             falhas << QStringLiteral("weighing %1 nobody was told of: %2").arg(it.key()).arg(it.value());
 
-    // boxes: consumed exactly when weighed, and by one confirmation only
+    // boxes: consumed by one confirmation only
     for (const QString& l : linhas(banco, "select id_lote_entrada, string_agg(id_pesagem_desossa::text, ',') "
                                           "from korva_pec.pesagem_desossa where id_lote_entrada is not null "
                                           "group by 1 having count(*) > 1")) {
@@ -346,6 +351,15 @@ QStringList conferir(PGconn* banco, const Resultado& r)
         if (donas.size() > 1)
             falhas << QStringLiteral("box %1 consumed by %2 confirmations").arg(l.section(u'|', 0, 0)).arg(donas.size());
     }
+    return falhas;
+}
+
+QStringList conferirBanco(PGconn* banco)
+{
+    QStringList falhas;
+    semLinhas(banco, falhas, QStringLiteral("duplicate NUMERO"),
+              "select id_ordem_producao, numero, count(*) from korva_pec.pesagem_desossa "
+              "group by 1, 2 having count(*) > 1 order by 1, 2");
     semLinhas(banco, falhas, QStringLiteral("box consumed without weighing, or weighed and still in stock"),
               "select l.id_lote_entrada, l.cancelado from korva_pcp.lote_entrada l "
               " where l.numero_caixa like 'C%' "
@@ -360,8 +374,12 @@ QStringList conferir(PGconn* banco, const Resultado& r)
     semLinhas(banco, falhas, QStringLiteral("quartering without its consumed box and weighing"),
               "select q.id_quarteio from korva_pcp.quarteio q "
               "  left join korva_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada "
-              " where coalesce(l.cancelado, 0) <> 1 or l.origem <> 'QA' "
-              "    or (select count(*) from korva_pec.pesagem_desossa p where p.id_lote_entrada = q.id_lote_entrada) <> 1");
+              " where q.data_estorno is null and (coalesce(l.cancelado, 0) <> 1 or l.origem is distinct from 'QA' "
+              "    or (select count(*) from korva_pec.pesagem_desossa p where p.id_lote_entrada = q.id_lote_entrada) <> 1)");
+    semLinhas(banco, falhas, QStringLiteral("weighing's ledger rows without the weighing"),
+              "select c.id_conta_corrente_produto, c.id_pesagem_desossa from korva_ven.conta_corrente_produto c "
+              " where c.id_pesagem_desossa is not null and not exists (select 1 from korva_pec.pesagem_desossa p "
+              "                                                       where p.id_pesagem_desossa = c.id_pesagem_desossa)");
     semLinhas(banco, falhas, QStringLiteral("weighed quarter not marked read, or marked without weighing"),
               "select r.id_registro_abate from korva_pec.registro_abate r "
               " where (coalesce(r.a1, 0) = 1) <> exists (select 1 from korva_pec.pesagem_desossa p "

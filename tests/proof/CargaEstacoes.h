@@ -8,6 +8,7 @@
 #include <functional>
 
 typedef struct pg_conn PGconn;
+struct DadosConfirmacao;
 
 namespace Carga {
 
@@ -45,10 +46,19 @@ struct Resultado {
     double maisLenta() const; // ms
 };
 
+// A station's values for label k of the plant (k modulo 10: 7 a box of two pieces, 8 a carcass
+// quarter quartered automatically, 9 a composite box, else a box) on the given order.
+DadosConfirmacao dadosDe(int k, qint64 ordem);
+QString etiquetaDe(int k);
+
 // Runs the load; conecta opens one new session of the plant's database per call.
 Resultado executar(const Configuracao& c, const std::function<PGconn*()>& conecta);
 
 // What the database must show after the load; each entry is one broken promise.
 QStringList conferir(PGconn* banco, const Resultado& r);
+// The part that holds whatever wrote the rows: numbers unique per order, the plant's boxes
+// consumed exactly when weighed, live quarterings whole, quarters marked read exactly when
+// weighed, composite boxes and their ledger exit in step, no ledger row of a vanished weighing.
+QStringList conferirBanco(PGconn* banco);
 
 } // namespace Carga

@@ -24,53 +24,6 @@ qint64 umValor(Database& db, const QString& sql)
     q.open();
     return q.field(0).asInteger();
 }
-
-// A station's data for label k of the load's plant (same kinds: 1 box, 7 box of two pieces,
-// 8 carcass quarter, 9 composite box).
-DadosConfirmacao dados(int k, qint64 ordem)
-{
-    DadosConfirmacao d;
-    d.idOrdemProducao = ordem;
-    d.idTabelaPcp = 11;
-    d.idLinhaProducao = 1;
-    d.origemOrdem = QStringLiteral("P");
-    d.dataProducao = QDate::currentDate();
-    d.nomeTerminal = QStringLiteral("DISPUTA");
-    d.usuarioConectado = QStringLiteral("carga");
-    d.limitePesoMinimo = 50;
-    d.limitePesoMaximo = 20;
-    d.codigoProduto = QStringLiteral("10101");
-    d.novaPesagem = true;
-    d.qtdeRestanteProduto = 1e9;
-    d.restantes = 1e9;
-    if (k % 10 == 8) {
-        d.formaEntrada = LeitorBalanca;
-        d.codigoProduto = QStringLiteral("20201");
-        d.pesoGravar = 60;
-        d.leuEtiquetaRastreabilidade = true;
-        d.idRegistroAbate = 500000 + k;
-        d.etiqueta = QStringLiteral("R%1").arg(d.idRegistroAbate, 13, 10, QLatin1Char('0')) + QStringLiteral("11");
-        d.banda = 1;
-        d.tipoPeca = 1;
-    } else if (k % 10 == 9) {
-        d.formaEntrada = LeitorBalanca;
-        d.pesoGravar = 10;
-        d.leuProdutoCompostoBalanca = true;
-        d.produtoComposto = true;
-        d.idLoteEntradaComposto = 100000 + k;
-        d.etiqueta = QStringLiteral("T%1").arg(k);
-    } else {
-        d.formaEntrada = Leitor;
-        d.idLoteEntrada = 100000 + k;
-        d.pesoDigitado = 10;
-        d.etiqueta = QStringLiteral("C%1").arg(k);
-        if (k % 10 == 7) {
-            d.gancheiraLigada = true;
-            d.pecasGancheira = 2;
-        }
-    }
-    return d;
-}
 }
 
 class TstCarga : public QObject {
@@ -113,7 +66,7 @@ private slots:
 
         // A writes inside the transaction a rack reading holds open
         a.startTransaction();
-        DadosConfirmacao dA = dados(etiqueta, 1101);
+        DadosConfirmacao dA = Carga::dadosDe(etiqueta, 1101);
         dA.lendoGancheira = true;
         Confirmacao cA(a);
         const ResultadoConfirmacao rA = cA.confirmar(dA);
@@ -123,7 +76,7 @@ private slots:
         ResultadoConfirmacao rB;
         std::thread t([&] {
             Confirmacao cB(b);
-            DadosConfirmacao dB = dados(etiqueta, ordemB);
+            DadosConfirmacao dB = Carga::dadosDe(etiqueta, ordemB);
             rB = cB.confirmar(dB);
         });
         Database olho(QStringLiteral("Olho"));
