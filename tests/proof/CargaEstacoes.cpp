@@ -169,7 +169,7 @@ void estacao(int indice, const Configuracao& c, const std::function<PGconn*()>& 
     --largada;
     while (largada.load() > 0)
         std::this_thread::yield();
-    for (int i = 0; i < c.leiturasPorEstacao; ++i) {
+    while (minhas.size() < c.pesagensPorEstacao) {
         const int k = etiquetas.proxima(rng, c.chanceDisputa);
         if (k == 0)
             break;
@@ -271,7 +271,7 @@ double Resultado::maisLenta() const
 Resultado executar(const Configuracao& c, const std::function<PGconn*()>& conecta)
 {
     Resultado r;
-    Distribuidor etiquetas(c.estacoes * c.leiturasPorEstacao);
+    Distribuidor etiquetas(c.estacoes * c.pesagensPorEstacao);
     std::atomic<int> largada{c.estacoes};
     std::mutex guarda;
     QElapsedTimer t;

@@ -14,12 +14,13 @@ namespace Carga {
 
 // The plant the stations weigh in: one line, three started orders, products plain, quartered
 // automatically and composite, and a pool of labels (boxes, boxes of two pieces, carcass
-// quarters, another producer's composite boxes) sized for `etiquetas` reads.
+// quarters, another producer's composite boxes): `etiquetas` labels, enough for a load of as
+// many confirmations.
 QByteArray plantaSql(int etiquetas);
 
 struct Configuracao {
     int estacoes = 4;
-    int leiturasPorEstacao = 50; // labels read per station, each followed by its confirmation
+    int pesagensPorEstacao = 50; // confirmations per station; a label refused at reading is not one
     quint32 semente = 1612;
     int chanceDisputa = 30;      // % of reads that take the label another station has just read
 };

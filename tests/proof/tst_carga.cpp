@@ -117,7 +117,7 @@ private slots:
         m_db->exec(Carga::plantaSql(200));
         Carga::Configuracao c;
         c.estacoes = 4;
-        c.leiturasPorEstacao = 40;
+        c.pesagensPorEstacao = 40;
         const Carga::Resultado r = Carga::executar(c, [this] { return m_db->connect(); });
         PGconn* banco = m_db->connect();
         const QStringList falhas = Carga::conferir(banco, r);
