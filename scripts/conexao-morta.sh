@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The killed-connection trials at full length (100 per operation; the test command runs 20):
+# The killed-connection trials at full length (100 per operation; the test command runs 10):
 #   scripts/conexao-morta.sh BUILD [trials]
 # Needs BUILD built with its tests and its private cluster started with the template loaded
 # (scripts/db.sh BUILD start && scripts/db.sh BUILD template).
