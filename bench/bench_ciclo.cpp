@@ -17,6 +17,7 @@
 #include "EstacaoFixture.h"
 #include "PtyPair.h"
 #include "db/Database.h"
+#include "db/DbRoutines.h"
 #include "forms/MessageService.h"
 #include "label_generation/TGeraEtiquetaTesteira.h"
 #include "labels/TF_PesagemQuarteioImpressora.h"
@@ -332,9 +333,15 @@ double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 void BM_Ciclo_ContraInsert(benchmark::State& state)
 {
     carregaHistoria();
+    const auto t0 = std::chrono::steady_clock::now();
     Estacao e(1101);
+    const double abertura = ms(std::chrono::steady_clock::now() - t0);
+    double primeiras = 0;
     for (int i = 0; i < 10; ++i) { // the statements prepared and their plans settled
+        const auto t = std::chrono::steady_clock::now();
         e.pesa();
+        if (i < 5)
+            primeiras += ms(std::chrono::steady_clock::now() - t) / 5;
         e.descarrega();
     }
     QFile etiqueta(e.porta());
@@ -377,6 +384,8 @@ void BM_Ciclo_ContraInsert(benchmark::State& state)
     state.counters["razao"] = media(ciclos) / media(inserts);
     state.counters["linhas_grade"] = e.form().modeloGrade->rowCount();
     state.counters["viagens"] = viagens;
+    state.counters["abertura_ms"] = abertura;
+    state.counters["primeiras5_ms"] = primeiras;
 }
 
 // state.range(0): weighings per order before the order changes (0: one order all along).
@@ -386,18 +395,27 @@ void BM_Memoria(benchmark::State& state)
     const int porOrdem = int(state.range(0));
     Estacao e(porOrdem ? 1111 : 1103);
     long rss1000 = 0, rss5000 = 0;
+    double ciclos1000 = 0, ciclos5000 = 0; // the hundred cycles before each mark
     const long rssAntes = vmRssKb();
     for (auto _ : state) {
         for (int i = 1; i <= 5000; ++i) {
             if (porOrdem && i > 1 && (i - 1) % porOrdem == 0)
                 e.mudaOrdem(1111 + (i - 1) / porOrdem);
+            const auto t = std::chrono::steady_clock::now();
             e.pesa();
+            const double d = ms(std::chrono::steady_clock::now() - t);
+            if (i > 900 && i <= 1000)
+                ciclos1000 += d / 100;
+            if (i > 4900)
+                ciclos5000 += d / 100;
             e.descarrega();
             if (i == 1000)
                 rss1000 = vmRssKb();
         }
         rss5000 = vmRssKb();
     }
+    state.counters["ciclo_ate1000_ms"] = ciclos1000;
+    state.counters["ciclo_ate5000_ms"] = ciclos5000;
     state.counters["rss_inicio_kb"] = double(rssAntes);
     state.counters["rss_1000_kb"] = double(rss1000);
     state.counters["rss_5000_kb"] = double(rss5000);
@@ -424,6 +442,7 @@ int main(int argc, char** argv)
         criaBanco(admin);
         Database principal;
         principal.adoptHandle(conecta(Banco));
+        AplicaLimitesSessao(principal); // as the hand-over does
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_ciclo: %s\n", e.what());
