@@ -3,7 +3,9 @@
 // real form, F5, the confirmation's write, the destination's and the line's labels exported to
 // a file port, the totals and the grid reopened, any label job let finish; then the scale back
 // to zero. Each cycle is taken turn about with a bare INSERT + COMMIT of one weighing row on the
-// same connection, and the ratio of their times is the figure to read.
+// same connection, and the ratio of their times is the figure to read. Also counted: the
+// station's opening, its first five weighings (statements still being prepared and planned)
+// and the round trips of one cycle.
 // BM_Memoria: the process's resident memory (VmRSS) after 1,000 and after 5,000 weighings on a
 // station open all along, once with every weighing on one order (the grid lists them all) and
 // once with the order changing every 500 weighings (the grid stays the same size, so any growth
@@ -333,9 +335,9 @@ double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 void BM_Ciclo_ContraInsert(benchmark::State& state)
 {
     carregaHistoria();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto inicio = std::chrono::steady_clock::now();
     Estacao e(1101);
-    const double abertura = ms(std::chrono::steady_clock::now() - t0);
+    const double abertura = ms(std::chrono::steady_clock::now() - inicio);
     double primeiras = 0;
     for (int i = 0; i < 10; ++i) { // the statements prepared and their plans settled
         const auto t = std::chrono::steady_clock::now();
