@@ -17,4 +17,7 @@ begin
       from korva.config_korva c;
     perform set_config('lock_timeout', greatest(coalesce(v_bloqueio, 5000), 1)::text, false);
     perform set_config('statement_timeout', greatest(coalesce(v_comando, 30000), 1)::text, false);
+    -- The module's statements are short; with a year of history their estimates pass the JIT
+    -- threshold and compiling (~0.3 s) would cost far more than running them, on the screen.
+    perform set_config('jit', 'off', false);
 end $$;

@@ -253,7 +253,7 @@ public:
     void Q_TotalAfterOpen();
     void Q_PrincipalAfterScroll();
     void TocarSom(int tipo);
-    void LimpaDados();
+    void LimpaDados(bool reabreGrade = true); // false: the caller reopens totals and grid next
     void GravaLog();
     static QString caminhoSom(int tipo);
 

@@ -196,7 +196,8 @@ void TF_PesagemDesossaDetalhe::confirmarPesagem()
     // close: what was written (or the refusal of a later piece) leaves the form cleared
     Edit6->clear();
     CodBarra.clear();
-    LimpaDados();
+    // The grid is read once: TestaNumeracaoPecas reopens it with the totals right after.
+    LimpaDados(false);
     TestaNumeracaoPecas();
     if (m_protocoloPrix)
         esperaPrix(this, [this] {

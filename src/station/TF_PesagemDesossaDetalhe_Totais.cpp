@@ -171,7 +171,7 @@ void TF_PesagemDesossaDetalhe::TocarSom(int tipo)
     }
 }
 
-void TF_PesagemDesossaDetalhe::LimpaDados()
+void TF_PesagemDesossaDetalhe::LimpaDados(bool reabreGrade)
 {
     Label8->setText(QStringLiteral("0.0"));
     Label22->setText(QStringLiteral("0.0"));
@@ -183,7 +183,8 @@ void TF_PesagemDesossaDetalhe::LimpaDados()
         PermiteGravar = false;
         Pesando = false;
     }
-    abreGrade();
+    if (reabreGrade)
+        abreGrade();
     Edit1->setText(QString::number(numero_carcaca, 'f', 0));
     if (versaoControleEstoque != 1) {
         Edit2->setText(QStringLiteral("0"));

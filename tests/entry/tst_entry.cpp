@@ -126,6 +126,7 @@ private slots:
         Database& db = Module::objects().DataModule_Library->Database1();
         QCOMPARE(setting(db, "lock_timeout"), QStringLiteral("5s"));
         QCOMPARE(setting(db, "statement_timeout"), QStringLiteral("30s"));
+        QCOMPARE(setting(db, "jit"), QStringLiteral("off"));
         m_tdb->exec("insert into korva.config_korva (tempo_espera_bloqueio, tempo_limite_comando) values (1500, 20000)");
         Module::dbSync(m_host);
         QCOMPARE(setting(db, "lock_timeout"), QStringLiteral("1500ms"));
@@ -135,9 +136,10 @@ private slots:
         TDataModule_Library dm;
         dm.Database1().setParams({QStringLiteral("SERVER NAME=") + QString::fromUtf8(m_tdb->conninfo())});
         QCOMPARE(setting(dm.Database1(), "lock_timeout"), QStringLiteral("1500ms"));
+        QCOMPARE(setting(dm.Database1(), "jit"), QStringLiteral("off"));
         QVERIFY(dm.Database1().ownsSession());
         m_tdb->exec("delete from korva.config_korva");
-        PQclear(PQexec(m_host, "reset lock_timeout; reset statement_timeout"));
+        PQclear(PQexec(m_host, "reset lock_timeout; reset statement_timeout; reset jit"));
     }
 
     void ownSessionRunsSetUpOnce_data()
