@@ -37,18 +37,18 @@ QImage ImagemLinhasTexto(const QString& texto, int dpi)
     fonte.setHintingPreference(QFont::PreferNoHinting);
     fonte.setPixelSize(qMax(8, dpi / 6));
     const QFontMetricsF m(fonte);
-    int colunas = 1;
+    qsizetype colunas = 1;
     for (const QString& l : linhas)
-        colunas = qMax(colunas, int(l.size()));
+        colunas = qMax(colunas, l.size());
     const int margem = qMax(8, dpi / 16);
-    const int largura = qMin(32000, int(colunas * m.horizontalAdvance(QLatin1Char('M'))) + 2 * margem);
-    const int altura = qMin(32000, int(qMax<qsizetype>(1, linhas.size()) * m.lineSpacing()) + 2 * margem);
+    const int largura = int(qMin(4096.0, colunas * m.horizontalAdvance(QLatin1Char('M')) + 2 * margem));
+    const int altura = int(qMin(8192.0, double(qMax<qsizetype>(1, linhas.size())) * m.lineSpacing() + 2 * margem));
     QImage img(largura, altura, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(fonte);
     p.setPen(Qt::black);
-    for (int i = 0; i < linhas.size(); ++i)
+    for (int i = 0; i < linhas.size() && margem + i * m.lineSpacing() < altura; ++i)
         p.drawText(QPointF(margem, margem + i * m.lineSpacing() + m.ascent()), linhas.at(i));
     return img;
 }

@@ -54,6 +54,17 @@ SimboloCodigo CodificaSimbolo(const CodigoBarrasZpl& codigo, const QString& dado
         s->option_2 = 1;
     // ^BE takes 12 digits and prints the check digit itself; 13 digits carry their own.
     QString texto = dados;
+    if (codigo.tipo == TipoCodigoZpl::Code128 && codigo.modoCode128 == QLatin1Char('N')) {
+        // Without a start code in the data the printer uses subset B throughout; ">;" (C) and
+        // ">9" (A) leave the choice to libzint, which takes C for digit runs.
+        if (texto.startsWith(QLatin1String(">;")) || texto.startsWith(QLatin1String(">9"))) {
+            texto.remove(0, 2);
+        } else {
+            if (texto.startsWith(QLatin1String(">:")))
+                texto.remove(0, 2);
+            s->symbology = BARCODE_CODE128B;
+        }
+    }
     if (codigo.tipo == TipoCodigoZpl::Ean13 && texto.size() > 12)
         texto.truncate(12);
     const QByteArray bytes = texto.toUtf8();
@@ -82,7 +93,7 @@ SimboloCodigo CodificaSimbolo(const CodigoBarrasZpl& codigo, const QString& dado
     switch (codigo.tipo) {
     case TipoCodigoZpl::Ean13:
     case TipoCodigoZpl::Code39: out.texto = QString::fromUtf8(reinterpret_cast<const char*>(s->text)); break;
-    default: out.texto = dados; break;
+    default: out.texto = texto; break;
     }
     return out;
 }

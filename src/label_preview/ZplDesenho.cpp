@@ -263,8 +263,10 @@ QImage ImagemEtiquetaZpl(const EtiquetaZplLida& etiqueta, int dpi, QStringList* 
     const int margem = qMax(8, dpi / 16);
     int largura = etiqueta.larguraPw > 0 ? etiqueta.larguraPw : int(std::ceil(r.right())) + margem;
     int altura = etiqueta.comprimentoLl > 0 ? etiqueta.comprimentoLl : int(std::ceil(r.bottom())) + margem;
-    largura = qBound(16, largura, 32000);
-    altura = qBound(16, altura, 32000);
+    // A mistyped ^PW/^LL must not ask for gigabytes: 4096 x 8192 dots covers a 6-inch-wide,
+    // 13-inch-long label at 600 dpi.
+    largura = qBound(16, largura, 4096);
+    altura = qBound(16, altura, 8192);
     QImage img(largura, altura, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);

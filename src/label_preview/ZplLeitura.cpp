@@ -5,6 +5,18 @@
 #include <cctype>
 
 namespace {
+// The printer's code page 850, bytes 0x80..0xFF: what it prints for them without ^CI27/^CI28.
+constexpr char16_t Cp850Alto[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
 bool ehPrefixo(char c) { return c == '^' || c == '~'; }
 
 // Commands whose parameter text runs to the next caret only: a tilde there is data.
@@ -16,7 +28,8 @@ int inteiro(const QStringList& p, int i, int padrao)
         return padrao;
     bool ok = false;
     const int v = p.at(i).trimmed().toInt(&ok);
-    return ok ? v : padrao;
+    // The printer's own range for positions and sizes; no sum of two can overflow.
+    return ok ? qBound(-32000, v, 32000) : padrao;
 }
 
 double real(const QStringList& p, int i, double padrao)
@@ -233,6 +246,7 @@ private:
             caixa(p);
         } else if (n == u"^BC") {
             codigo(TipoCodigoZpl::Code128, p, 1, 2, 3);
+            m_e.campo.codigo.modoCode128 = letra(p, 5, QLatin1Char('N'));
         } else if (n == u"^BE") {
             codigo(TipoCodigoZpl::Ean13, p, 1, 2, 3);
         } else if (n == u"^B3") {
@@ -244,7 +258,7 @@ private:
             m_e.campo.codigo.interpretacao = false;
         } else if (n == u"^BX") {
             codigo(TipoCodigoZpl::DataMatrix, p, 99, 99, 99);
-            m_e.campo.codigo.modulo = qMax(0, inteiro(p, 1, 0));
+            m_e.campo.codigo.modulo = qBound(0, inteiro(p, 1, 0), 200);
             m_e.campo.codigo.interpretacao = false;
         } else {
             return false;
@@ -414,7 +428,13 @@ QString TextoDoCampoZpl(const QByteArray& bytes, int ci)
         if (dec.isValid())
             return dec.decode(bytes);
     }
-    return QString::fromLatin1(bytes);
+    QString t;
+    t.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        t += u < 0x80 ? QChar(u) : QChar(Cp850Alto[u - 0x80]);
+    }
+    return t;
 }
 
 bool EhZpl(const QByteArray& texto)

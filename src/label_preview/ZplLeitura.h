@@ -41,6 +41,7 @@ struct CodigoBarrasZpl {
     bool interpretacaoAcima = false;
     bool digitoVerificador = false; // ^B3 mod-43 check digit
     QChar correcaoQr = QLatin1Char('Q'); // from the ^BQ field data
+    QChar modoCode128 = QLatin1Char('N'); // ^BC mode: N uses subset B unless the data says otherwise
 };
 
 struct ElementoZpl {
@@ -79,7 +80,8 @@ const QStringList& ComandosZplDesenhados();
 // Field data with ^FH escapes decoded (indicator followed by two hex digits), as bytes.
 QByteArray DecodificaHexZpl(const QByteArray& dados, char indicador);
 
-// Bytes of field data as text under a ^CI code: 28 UTF-8, 27 Windows-1252, others Latin-1.
+// Bytes of field data as text under a ^CI code: 28 UTF-8, 27 Windows-1252, others the printer's
+// code page 850 (the national replacements of ^CI1..13 are not drawn).
 QString TextoDoCampoZpl(const QByteArray& bytes, int ci);
 
 // True when the text is a ZPL program (holds ^XA), false for plain text lines.

@@ -4,12 +4,14 @@
 #include "label_generation/ExportaLayout.h"
 #include "label_generation/SaidaImpressora.h"
 #include "label_preview/PreviaEtiqueta.h"
+#include "label_preview/ZplCodigoBarras.h"
 #include "label_preview/ZplDesenho.h"
 #include "label_preview/ZplLeitura.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -144,8 +146,8 @@ class tst_PreviaEtiqueta : public QObject {
         const QRegularExpression re(QStringLiteral("insert into korva_ven\\.layout_exp_(registro|campo)\\b.*?;"),
                                     QRegularExpression::DotMatchesEverythingOption);
         int executados = 0;
-        for (const QString nome : {QStringLiteral("demo_etiquetas.sql"), QStringLiteral("demo_zpl.sql")}) {
-            const QString texto = arquivoDemo(nome);
+        for (const char* nome : {"demo_etiquetas.sql", "demo_zpl.sql"}) {
+            const QString texto = arquivoDemo(QString::fromLatin1(nome));
             for (auto it = re.globalMatch(texto); it.hasNext(); ++executados)
                 m_tdb->exec(it.next().captured(0).toUtf8());
         }
@@ -361,6 +363,34 @@ private slots:
         QCOMPARE(areaTinta(ft).bottom(), 149);
     }
 
+    // Mode N without a start code is subset B, as the printer does: 11 modules a digit. The
+    // automatic mode and ">;" let digit pairs share a symbol (subset C).
+    void code128Subconjunto_data()
+    {
+        QTest::addColumn<QByteArray>("bc");
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<int>("modulos");
+        QTest::addColumn<QString>("legivel");
+        QTest::newRow("mode N: B") << QByteArray("^BCN,40,Y") << QByteArray("000000101") << 11 + 9 * 11 + 11 + 13 << "000000101";
+        QTest::newRow("mode N, >: start B") << QByteArray("^BCN,40,Y") << QByteArray(">:12") << 11 + 2 * 11 + 11 + 13 << "12";
+        QTest::newRow("mode N, >; start C") << QByteArray("^BCN,40,Y") << QByteArray(">;123456") << 11 + 3 * 11 + 11 + 13 << "123456";
+        QTest::newRow("mode A: C for digits") << QByteArray("^BCN,40,Y,N,N,A") << QByteArray("123456") << 11 + 3 * 11 + 11 + 13 << "123456";
+    }
+    void code128Subconjunto()
+    {
+        QFETCH(QByteArray, bc);
+        QFETCH(QByteArray, dados);
+        QFETCH(int, modulos);
+        const std::vector<EtiquetaZplLida> e = LeEtiquetasZpl("^XA^PW900^LL200^FO20,20^BY2" + bc + "^FD" + dados + "^FS^XZ");
+        const QImage img = ImagemEtiquetaZpl(e.front(), 203, nullptr);
+        const QList<int> r = corridas(img, 40);
+        int total = 0;
+        for (const int w : r)
+            total += w / 2;
+        QCOMPARE(total, modulos);
+        QTEST(CodificaSimbolo(e.front().elementos.front().codigo, e.front().elementos.front().texto).texto, "legivel");
+    }
+
     void simbolosModulos_data()
     {
         QTest::addColumn<QByteArray>("zpl");
@@ -411,6 +441,44 @@ private slots:
         QCOMPARE(img.size(), QSize(310 + 12, 110 + 12));
         // Three labels in one text: three pictures.
         QCOMPARE(int(MontaPreviaEtiqueta("^XA^FDa^FS^XZ^XA^FDb^FS^XZ^XA^FDc^FS^XZ", 203).paginas.size()), 3);
+    }
+
+    // Out-of-range numbers and odd text: bounded pictures, no crash.
+    void entradasExtremas_data()
+    {
+        QTest::addColumn<QByteArray>("zpl");
+        QTest::newRow("huge label") << QByteArray("^XA^PW99999^LL99999^FO1,1^FDa^FS^XZ");
+        QTest::newRow("position past int range") << QByteArray("^XA^LH32000,32000^FO2147483647,99999999999^FDa^FS^XZ");
+        QTest::newRow("huge font") << QByteArray("^XA^PW400^LL400^FO1,1^A0N,99999,99999^FDa^FS^XZ");
+        QTest::newRow("huge module") << QByteArray("^XA^PW400^LL400^FO1,1^BY99^BXN,99999^FDa^FS^BQN,2,99^FDQA,a^FS^XZ");
+        QTest::newRow("negative sizes") << QByteArray("^XA^FO-5,-5^GB-10,-10,-3^FS^FB-1,-1,-1^FDa^FS^XZ");
+        QTest::newRow("only carets") << QByteArray("^^^^~~~^");
+        QTest::newRow("a very long text line") << QByteArray(200000, 'x');
+    }
+    void entradasExtremas()
+    {
+        QFETCH(QByteArray, zpl);
+        const PreviaEtiqueta p = MontaPreviaEtiqueta(zpl, 600);
+        for (const QImage& i : p.paginas)
+            QVERIFY(i.width() <= 4096 && i.height() <= 8192);
+    }
+
+    // Commands cut and mixed at random (seeded): every run gives pictures, none crashes.
+    void zplAleatorio()
+    {
+        const QList<QByteArray> pecas{"^XA", "^XZ", "^FO10,20", "^FT5,60", "^A0N,30,30", "^ADR", "^CF0,20", "^FB200,2,0,J",
+                                      "^GB100,50,3,W,4", "^FR", "^LRY", "^FH", "^FH\\", "^CI28", "^LH5,5", "^BY3",
+                                      "^BCN,50,Y,Y", "^BEN,40", "^B3N,Y,40", "^BQN,2,3", "^BXN,4", "^FDQA,abc", "^FD_C3_A7",
+                                      "^FD123456789012", "^FS", "^PQ2", "~SD20", ",", "\\&", "\xc3", "_", "^FW"};
+        QRandomGenerator aleatorio(1717);
+        for (int n = 0; n < 200; ++n) {
+            QByteArray zpl;
+            const int partes = int(aleatorio.bounded(1, 25));
+            for (int i = 0; i < partes; ++i)
+                zpl += pecas.at(int(aleatorio.bounded(pecas.size())));
+            const PreviaEtiqueta p = MontaPreviaEtiqueta(zpl, 203);
+            QVERIFY2(!p.paginas.empty(), zpl.constData());
+        }
     }
 
     void rotacao()

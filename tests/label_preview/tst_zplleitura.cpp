@@ -97,7 +97,9 @@ private slots:
         QTest::newRow("plain") << QByteArray("^XA^FO1,1^FDPeso 1,5 kg^FS^XZ") << QStringLiteral("Peso 1,5 kg");
         QTest::newRow("^FV like ^FD") << QByteArray("^XA^FO1,1^FVvar^FS^XZ") << QStringLiteral("var");
         QTest::newRow("^CI28 UTF-8") << QByteArray("^XA^CI28^FO1,1^FDCox\xc3\xa3o^FS^XZ") << QStringLiteral("Coxão");
-        QTest::newRow("no ^CI: bytes are Latin-1") << QByteArray("^XA^FO1,1^FDCox\xe3o^FS^XZ") << QStringLiteral("Coxão");
+        // What the printer prints for Windows-1252 bytes: its code page 850 ("ã" is 0xC6 there).
+        QTest::newRow("no ^CI: code page 850") << QByteArray("^XA^FO1,1^FDCox\xe3o \xc6\x87^FS^XZ") << QStringLiteral("CoxÒo ãç");
+        QTest::newRow("^CI27 Windows-1252") << QByteArray("^XA^CI27^FO1,1^FDCox\xe3o^FS^XZ") << QStringLiteral("Coxão");
         QTest::newRow("^FH default indicator, UTF-8 bytes")
             << QByteArray("^XA^CI28^FO1,1^FH^FDa_C3_A7_5e^FS^XZ") << QStringLiteral("aç^");
         QTest::newRow("^FH with its own indicator")
@@ -207,6 +209,8 @@ private slots:
 
     void qrCorrecao()
     {
+        QCOMPARE(unico("^XA^FO1,1^BCN,50,Y,N,N,A^FD1^FS^XZ").codigo.modoCode128, QLatin1Char('A'));
+        QCOMPARE(unico("^XA^FO1,1^BCN,50^FD1^FS^XZ").codigo.modoCode128, QLatin1Char('N'));
         QCOMPARE(unico("^XA^FO1,1^BQN,2,2^FDHA,x^FS^XZ").codigo.correcaoQr, QLatin1Char('H'));
         QCOMPARE(unico("^XA^FO1,1^BQN,2,2^FDLA,x^FS^XZ").codigo.correcaoQr, QLatin1Char('L'));
         QVERIFY(unico("^XA^FO1,1^B3N,Y^FDA^FS^XZ").codigo.digitoVerificador);
