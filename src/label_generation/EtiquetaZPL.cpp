@@ -9,6 +9,7 @@
 #include "label_generation/EtiquetaZplSql.h"
 #include "label_generation/ImpressoraCups.h"
 #include "label_generation/SaidaImpressora.h"
+#include "label_generation/UltimaEtiqueta.h"
 
 #include <QFile>
 
@@ -162,6 +163,7 @@ bool ImprimirEtiquetaZPL(Database& db, const TParametrosEtiquetaList& parametros
     QStringList nomes;
     for (int i = 0; i < q.fieldCount(); ++i)
         nomes << q.fieldName(i);
+    const UltimaEtiqueta::EscopoResolucao escopo(resolucao);
     for (; !q.eof(); q.next()) {
         QVector<QString> valores(q.fieldCount());
         for (int i = 0; i < q.fieldCount(); ++i)
@@ -191,6 +193,7 @@ void EscrevePortaImpressora(const QByteArray& dados, const QString& porta, bool 
         } catch (const std::exception&) {
             throw ModuleError(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
         }
+        UltimaEtiqueta::registra(dados, porta);
         return;
     }
     if (destino.caminho.isEmpty())
@@ -205,6 +208,7 @@ void EscrevePortaImpressora(const QByteArray& dados, const QString& porta, bool 
     if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError)
         throw ModuleError(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
     arquivo.close();
+    UltimaEtiqueta::registra(dados, porta);
 }
 
 void EnviarImpressora(const QString& texto, const QString& porta)

@@ -9,6 +9,7 @@
 #include "label_generation/LayoutRegras.h"
 #include "label_generation/LayoutSql.h"
 #include "label_generation/SaidaImpressora.h"
+#include "label_generation/UltimaEtiqueta.h"
 
 namespace {
 void ligaParametros(Query& q, const QString& sqlLayout, const ParametrosLayout& parametros)
@@ -81,6 +82,23 @@ ResultadoEtiqueta imprime(Database& db, qint64 idLayout, const ParametrosLayout&
     return {true, {}};
 }
 
+// Passes the output on and keeps a copy of it for the label preview.
+class SaidaRegistrada : public SaidaImpressora {
+public:
+    explicit SaidaRegistrada(SaidaImpressora& s) : m_saida(s) {}
+    void escreve(const QByteArray& d) override
+    {
+        m_saida.escreve(d);
+        dados += d;
+    }
+    void fecha(bool concluida) override { m_saida.fecha(concluida); }
+    QString descricao() const override { return m_saida.descricao(); }
+    QByteArray dados;
+
+private:
+    SaidaImpressora& m_saida;
+};
+
 bool inativo(const QVariant& ativo) { return !ativo.isValid() || ativo.toDouble() == 0; }
 }
 
@@ -116,8 +134,10 @@ void ExportaLayoutPorta(Database& db, qint64 idLayout, const ParametrosLayout& p
     std::unique_ptr<SaidaImpressora> saida = AbreSaidaImpressora(porta);
     try {
         FechaSaida fecha(*saida);
-        ExportaLayout(db, idLayout, parametros, *saida);
+        SaidaRegistrada registrada(*saida);
+        ExportaLayout(db, idLayout, parametros, registrada);
         saida->fecha(true);
+        UltimaEtiqueta::registra(registrada.dados, porta);
     } catch (const ModuleError&) {
         throw;
     } catch (...) {

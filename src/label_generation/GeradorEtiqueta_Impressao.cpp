@@ -13,6 +13,7 @@
 #include "label_generation/GeraEtiquetaSql.h"
 #include "label_generation/ImpressoraCups.h"
 #include "label_generation/SaidaImpressora.h"
+#include "label_generation/UltimaEtiqueta.h"
 
 #include <QDir>
 #include <QFile>
@@ -346,5 +347,6 @@ int GeradorEtiqueta::ImprimirArquivoSpool(const QString& arquivo, const QString&
                  9);
         return c;
     }
+    UltimaEtiqueta::registra(dados, nome);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "forms/Guard.h"
 #include "forms/MessageService.h"
 #include "labels/ArquivosImpressora.h"
+#include "labels/VisualizaUltimaEtiqueta.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,10 +24,15 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent) : QDialog(parent)
     ComboBox1->setCurrentIndex(-1);
     B_OK = new QPushButton(tr("&OK"), this);
     B_OK->setToolTip(tr("Confirma a Porta de Impressão"));
+    B_Visualizar = new QPushButton(tr("Visualizar etiqueta"), this);
+    B_Visualizar->setObjectName(QStringLiteral("B_Visualizar"));
+    B_Visualizar->setAutoDefault(false);
     auto* l = new QHBoxLayout(this);
     l->addWidget(ComboBox1, 1);
     l->addWidget(B_OK);
+    l->addWidget(B_Visualizar);
     guardedConnect(B_OK, &QPushButton::clicked, this, [this](bool) { B_OKClick(); });
+    guardedConnect(B_Visualizar, &QPushButton::clicked, this, [this](bool) { VisualizaUltimaEtiqueta(this); });
 }
 
 void TF_PortaImpressao::showEvent(QShowEvent* e)

@@ -12,6 +12,7 @@ public:
 
     QComboBox* ComboBox1 = nullptr;
     QPushButton* B_OK = nullptr;
+    QPushButton* B_Visualizar = nullptr; // "Visualizar etiqueta": the last label sent
 
     void B_OKClick();
 

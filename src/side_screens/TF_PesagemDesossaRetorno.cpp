@@ -5,6 +5,7 @@
 #include "devices/TcpLink.h"
 #include "forms/Guard.h"
 #include "forms/QueryGrid.h"
+#include "labels/VisualizaUltimaEtiqueta.h"
 #include "side_screens/RetornoRegras.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ void TF_PesagemDesossaRetorno::montaTela()
     B_Confirma = addToolButton(QStringLiteral("B_Confirma"), QStyle::SP_DialogApplyButton);
     B_Estorno = addToolButton(QStringLiteral("B_Estorno"), QStyle::SP_ArrowBack);
     B_SegundaVia = addToolButton(QStringLiteral("B_SegundaVia"), QStyle::SP_FileDialogDetailedView);
+    B_Visualizar = addToolButton(QStringLiteral("B_Visualizar"), QStyle::SP_FileDialogContentsView);
 
     QWidget* b = body();
     auto* grade = new QGridLayout;
@@ -154,6 +156,7 @@ void TF_PesagemDesossaRetorno::ligaEventos()
     guardedConnect(B_Confirma, &QToolButton::clicked, this, [this](bool) { B_ConfirmaClick(); });
     guardedConnect(B_Estorno, &QToolButton::clicked, this, [this](bool) { B_EstornoClick(); });
     guardedConnect(B_SegundaVia, &QToolButton::clicked, this, [this](bool) { B_SegundaViaClick(); });
+    guardedConnect(B_Visualizar, &QToolButton::clicked, this, [this](bool) { VisualizaUltimaEtiqueta(this); });
     guardedConnect(btnProduto, &QToolButton::clicked, this, [this](bool) { btnProdutoClick(); });
     guardedConnect(btnEtiqueta, &QToolButton::clicked, this, [this](bool) { btnEtiquetaClick(); });
     guardedConnect(edtProduto, &QLineEdit::editingFinished, this, [this] {
@@ -185,6 +188,7 @@ void TF_PesagemDesossaRetorno::retranslateUi()
     B_Confirma->setText(tr("F5-&Confirmar"));
     B_Estorno->setText(tr("Ctrl+F2-&Estornar"));
     B_SegundaVia->setText(tr("F10-&2ª Via"));
+    B_Visualizar->setText(tr("Visualizar etiqueta"));
     lblPesagemDesativada->setText(tr("Pesagem Desativada"));
     lblAguardandoPesagem->setText(tr("Aguardando Pesagem..."));
     chkPesagemAutomatica->setText(tr("Pesagem Automática"));

@@ -78,6 +78,7 @@ public:
     QToolButton* B_Confirma = nullptr;  // F5
     QToolButton* B_Estorno = nullptr;   // Ctrl+F2
     QToolButton* B_SegundaVia = nullptr; // F10
+    QToolButton* B_Visualizar = nullptr; // "Visualizar etiqueta": the last label sent
     QLabel *lblPesoBruto = nullptr, *lblTara = nullptr, *lblLiquido = nullptr;
     QLabel *txtPesoBruto = nullptr, *txtTara = nullptr, *txtLiquido = nullptr;
     QLabel* lblPesagemDesativada = nullptr;
