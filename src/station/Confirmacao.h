@@ -136,6 +136,7 @@ struct ResultadoConfirmacao {
         Erro,           // an exception: nothing of this confirmation is left
         PalletTendal,   // the Tendal pallet weighing takes over
         PalletAgrupado, // the pallet grouped by lot takes over
+        JaGravado,      // the weighing whose COMMIT went unanswered was written after all: nothing new
     };
     // How the station presents the text: big message, standard message, the weighing-messages
     // form (release button hidden), or the error box ".:: Erro ::.".
@@ -190,6 +191,10 @@ public:
     // error propagates to the caller, who owns the transaction.
     ResultadoConfirmacao gravarPecaUnica(DadosConfirmacao& d, double peso, qint64 idReservado);
 
+    // The reserved id of a weighing whose COMMIT went unanswered (0: none). The next
+    // confirmation writes under it, so the server keeps that weighing at most once.
+    qint64 pendente() const { return m_pendente; }
+
 private:
     struct Contexto;
     bool verificarAntesDaGravacao(DadosConfirmacao& d, Contexto& c, ResultadoConfirmacao& r);
@@ -202,4 +207,5 @@ private:
     std::unique_ptr<Query> m_lote;
     std::unique_ptr<Query> m_reserva;
     std::unique_ptr<Query> m_peca;
+    qint64 m_pendente = 0;
 };
