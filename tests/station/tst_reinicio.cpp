@@ -16,6 +16,7 @@
 #include "entry/ModuleLifecycle.h"
 #include "entry/TDataModule_Library.h"
 #include "forms/TF_Erro.h"
+#include "station/Confirmacao.h"
 #include "station/PesagemPendente.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <libpq-fe.h>
+#include <thread>
 
 namespace {
 enum class Falha { Reinicio, Corte };
@@ -284,6 +286,58 @@ private slots:
             QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
         }
         QCOMPARE(valor("select count(*) from public.t"), 0);
+    }
+
+    // The lost attempt may still be in the server's hands when the repeat arrives (a cut
+    // network leaves the backend running), and the repeat may come from another order: the
+    // repeat waits for that transaction and, once it has committed, writes nothing.
+    void repeticaoEsperaATentativaEmCurso()
+    {
+        auto dados = [](qint64 ordem) {
+            DadosConfirmacao d;
+            d.idOrdemProducao = ordem;
+            d.idTabelaPcp = 11;
+            d.idLinhaProducao = 1;
+            d.codigoProduto = QStringLiteral("10101");
+            d.nomeTerminal = QStringLiteral("TESTE");
+            d.usuarioConectado = QStringLiteral("teste");
+            return d;
+        };
+        const qint64 id = valor("select nextval('korva_pec.sq_pesagem_desossa')");
+        Database a(QStringLiteral("reinicio_tentativa"));
+        a.adoptHandle(PQconnectdb(m_srv->conninfo(m_banco).constData()));
+        Confirmacao ca(a);
+        a.startTransaction();
+        DadosConfirmacao da = dados(1101);
+        QCOMPARE(ca.gravarPecaUnica(da, 9.5, id).desfecho, ResultadoConfirmacao::Desfecho::Gravado);
+
+        ResultadoConfirmacao rb;
+        QString erroB;
+        std::thread repeticao([&] {
+            try {
+                Database b(QStringLiteral("reinicio_repeticao"));
+                b.adoptHandle(PQconnectdb(m_srv->conninfo(m_banco).constData()));
+                Confirmacao cb(b);
+                TransactionScope t(b);
+                DadosConfirmacao db = dados(1102);
+                rb = cb.gravarPecaUnica(db, 9.5, id);
+                t.commit();
+            } catch (const std::exception& e) {
+                erroB = QString::fromUtf8(e.what());
+            }
+        });
+        const bool esperando = QTest::qWaitFor([&] {
+            return valor("select count(*) from pg_stat_activity where datname = '" + m_banco
+                         + "' and wait_event_type = 'Lock'") == 1;
+        });
+        a.commit();
+        repeticao.join();
+        QVERIFY(esperando);
+        QVERIFY2(erroB.isEmpty(), qPrintable(erroB));
+        QCOMPARE(rb.desfecho, ResultadoConfirmacao::Desfecho::JaGravado);
+        QCOMPARE(rb.texto, PesagemPendente::textoJaGravada(3, 9.5));
+        QCOMPARE(valor("select count(*) from korva_pec.pesagem_desossa where id_pesagem_desossa = " + QByteArray::number(id)), 1);
+        QCOMPARE(valor("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 1102"), 0);
     }
 
     // The station open while the server restarts or the network drops: the weighing that meets
