@@ -133,7 +133,8 @@ struct ResultadoConfirmacao {
         Gravado,        // every piece written and committed
         SemGravacao,    // nothing armed or allowed: nothing written, success sound all the same
         Recusado,       // a rule refused; pieces written before it (if any) were committed
-        Erro,           // an exception: nothing of this confirmation is left
+        Erro,           // an exception: nothing of this confirmation is left (an unanswered COMMIT
+                        // may have left it written: the next confirmation finds out)
         PalletTendal,   // the Tendal pallet weighing takes over
         PalletAgrupado, // the pallet grouped by lot takes over
         JaGravado,      // the weighing whose COMMIT went unanswered was written after all: nothing new
@@ -191,10 +192,6 @@ public:
     // error propagates to the caller, who owns the transaction.
     ResultadoConfirmacao gravarPecaUnica(DadosConfirmacao& d, double peso, qint64 idReservado);
 
-    // The reserved id of a weighing whose COMMIT went unanswered (0: none). The next
-    // confirmation writes under it, so the server keeps that weighing at most once.
-    qint64 pendente() const { return m_pendente; }
-
 private:
     struct Contexto;
     bool verificarAntesDaGravacao(DadosConfirmacao& d, Contexto& c, ResultadoConfirmacao& r);
@@ -207,5 +204,7 @@ private:
     std::unique_ptr<Query> m_lote;
     std::unique_ptr<Query> m_reserva;
     std::unique_ptr<Query> m_peca;
+    // The reserved id of a weighing whose COMMIT went unanswered (0: none). The next
+    // confirmation writes under it, so the server keeps that weighing at most once.
     qint64 m_pendente = 0;
 };
