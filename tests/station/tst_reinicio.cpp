@@ -367,6 +367,8 @@ private slots:
         leErro(telas, texto);
         QVERIFY(pesa(pty, f.get(), 7000, *msgs, telas));
         QCOMPARE(texto, Perdida);
+        QCOMPARE(telas.shown, QStringList{QStringLiteral("TF_Erro")}); // one box, nothing else
+        QVERIFY(msgs->shown.isEmpty());
         QCOMPARE(f->confirmacoes(), 1);
         QCOMPARE(pesagens(), 3);
         QCOMPARE(valor("select count(*) from pg_stat_activity where state like 'idle in transaction%'"), 0);
@@ -376,6 +378,7 @@ private slots:
         QCOMPARE(f->confirmacoes(), 2);
         QCOMPARE(pesagens(), 4);
         QCOMPARE(f->modeloGrade->rowCount(), 4);
+        QCOMPARE(telas.shown.size(), 1);
         QCOMPARE(Module::objects().DataModule_Library->Database1().handle(), m_host);
     }
 
@@ -402,7 +405,8 @@ private slots:
         m_proxy->cortaNoCommit(entregue);
         QVERIFY(pesa(pty, f.get(), 12340, *msgs, telas));
         QCOMPARE(m_proxy->commitsCortados() > 0, true);
-        QCOMPARE(msgs->lastText(), Perdida + u'\n' + PesagemPendente::textoCommitSemResposta());
+        QCOMPARE(msgs->texts(), QStringList{Perdida + u'\n' + PesagemPendente::textoCommitSemResposta()});
+        QVERIFY(telas.shown.isEmpty());
         QCOMPARE(f->confirmacoes(), 0);
         QVERIFY(QTest::qWaitFor([&] { return valor("select count(*) from pg_stat_activity where datname = '"
                                                    + m_banco + "' and state like 'idle in transaction%'") == 0; }));
@@ -411,7 +415,7 @@ private slots:
         msgs->clear();
         QVERIFY(pesa(pty, f.get(), 12340, *msgs, telas));
         if (entregue) {
-            QCOMPARE(msgs->lastText(), PesagemPendente::textoJaGravada(3, 9.04));
+            QCOMPARE(msgs->texts(), QStringList{PesagemPendente::textoJaGravada(3, 9.04)});
             QCOMPARE(f->confirmacoes(), 0);
         } else {
             QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
