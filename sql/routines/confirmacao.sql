@@ -43,8 +43,8 @@ end $$;
 
 -- resultado: 'OK' or the refusal of the piece ('TARA_PRODUTO_NEGATIVA', 'TARA_GANCHEIRA_NEGATIVA',
 -- 'TARA_CARRETILHA_NEGATIVA', 'LOTE_ESPECIE', 'FAMILIA_PECA', 'FAMILIA', 'EXPEDIDA', 'CAIXA_LIDA',
--- 'ETIQUETA_LIDA'); detalhe
--- carries what the refusal's text names. proximo_numero is the order's next NUMERO.
+-- 'ETIQUETA_LIDA', or 'JA_GRAVADA': the reserved id is already written, detalhe its weight);
+-- detalhe carries what the refusal's text names. proximo_numero is the order's next NUMERO.
 create or replace function korva_pec.confirmar_pesagem_peca(
     p_id_pesagem_desossa       bigint,   -- reserved id; null takes the next one
     p_id_ordem_producao        bigint,
@@ -122,6 +122,24 @@ declare
 begin
     -- Two terminals weighing one order take their numbers one after the other.
     perform 1 from korva_pcp.ordem_producao o where o.id_ordem_producao = p_id_ordem_producao for update;
+
+    -- A weighing repeated after its COMMIT went unanswered brings the id reserved for it: the
+    -- lock waits until the lost attempt's transaction has ended, and a row under that id means
+    -- it was written after all, so nothing is written again.
+    if nullif(p_id_pesagem_desossa, 0) is not null then
+        perform pg_advisory_xact_lock(hashtext('korva_pec.pesagem_desossa'),
+                                      (p_id_pesagem_desossa % 2147483647)::integer);
+        return query
+            select 'JA_GRAVADA'::text, p.peso::text, p.id_pesagem_desossa, p.numero, p.id_lote_entrada,
+                   null::bigint, null::text,
+                   (select coalesce(max(o.numero), 0) + 1 from korva_pec.pesagem_desossa o
+                     where o.id_ordem_producao = p_id_ordem_producao)
+              from korva_pec.pesagem_desossa p
+             where p.id_pesagem_desossa = p_id_pesagem_desossa;
+        if found then
+            return;
+        end if;
+    end if;
 
     -- quartering of the label's carcass quarter still in stock
     if v_registro is not null then

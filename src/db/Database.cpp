@@ -37,6 +37,32 @@ PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname)
     return PQconnectdbParams(keys.data(), values.data(), expandDbname ? 1 : 0);
 }
 
+namespace {
+// Drives libpq's non-blocking start-up (a new session or a reset) until it ends or the
+// deadline passes; noAnswer tells the second case apart. False unless the session is up.
+bool pollStartUp(PGconn* conn, PostgresPollingStatusType (*step)(PGconn*), int timeoutMs, bool& noAnswer)
+{
+    noAnswer = false;
+    const QDeadlineTimer deadline(timeoutMs);
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        if (PQsocket(conn) < 0)
+            return false;
+        pollfd p{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const qint64 left = deadline.remainingTime();
+        const int r = left > 0 ? ::poll(&p, 1, int(left)) : 0;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0) {
+            noAnswer = true;
+            return false;
+        }
+        st = step(conn);
+    }
+    return st == PGRES_POLLING_OK;
+}
+}
+
 PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, bool& noAnswer)
 {
     noAnswer = false;
@@ -50,20 +76,7 @@ PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, boo
     PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
     if (!conn || PQstatus(conn) == CONNECTION_BAD)
         return conn;
-    const QDeadlineTimer deadline(timeoutMs);
-    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
-    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
-        pollfd p{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const qint64 left = deadline.remainingTime();
-        const int r = left > 0 ? ::poll(&p, 1, int(left)) : 0;
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r == 0) {
-            noAnswer = true;
-            break;
-        }
-        st = PQconnectPoll(conn);
-    }
+    pollStartUp(conn, PQconnectPoll, timeoutMs, noAnswer);
     return conn;
 }
 
@@ -184,18 +197,24 @@ PGconn* Database::handle()
     return m_conn;
 }
 
-bool Database::connectionLost() const { return m_conn && PQstatus(m_conn) == CONNECTION_BAD; }
+// Anything but an established session: lost, or a reset the deadline cut short.
+bool Database::connectionLost() const { return m_conn && PQstatus(m_conn) != CONNECTION_OK; }
 
 void Database::reconnect()
 {
     // Prepared statements and session settings died with the old backend; libpq's reset
-    // opens a new one with the same parameters, on the host's handle as on our own.
+    // opens a new one with the same parameters, on the host's handle as on our own. It is
+    // polled against a deadline so a server that does not answer cannot hold the screen; a
+    // reset cut short is started afresh by the next action.
     emit closing();
     dropPrepared();
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        throw DbError::forKind(DbError::Kind::ConnectionLost, QStringLiteral("08001"),
-                               QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    bool noAnswer = false;
+    const bool up = PQresetStart(m_conn) && pollStartUp(m_conn, PQresetPoll, m_resetTimeoutMs, noAnswer);
+    if (!up) {
+        const QString why = noAnswer ? QStringLiteral("no answer from the server within %1 ms").arg(m_resetTimeoutMs)
+                                     : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        throw DbError::forKind(DbError::Kind::ConnectionLost, QStringLiteral("08001"), why);
+    }
     PQsetClientEncoding(m_conn, "UTF8");
     qCInfo(lcDb) << "connection" << m_name << "reset after a lost session";
     auto& setUp = m_owned ? afterConnect : afterReset;

@@ -60,6 +60,9 @@ public:
     // The session was lost (server gone, backend ended); the next handle() tries to reset it.
     // Timers that touch the database wait while this holds.
     bool connectionLost() const;
+    // How long a reset of a lost session may keep the caller waiting.
+    void setResetTimeout(int ms) { m_resetTimeoutMs = ms; }
+    int resetTimeout() const { return m_resetTimeoutMs; }
 
     bool inTransaction();
     void startTransaction(); // starts one only when none is open
@@ -88,4 +91,5 @@ private:
     QStringList m_params;
     QHash<QByteArray, QByteArray> m_prepared;
     int m_nextStatement = 0;
+    int m_resetTimeoutMs = 10000;
 };

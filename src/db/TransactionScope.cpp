@@ -30,6 +30,13 @@ void TransactionScope::commit()
 {
     if (!m_owns)
         return;
+    // The transaction died with a lost session: asking for the handle would reset it and a
+    // COMMIT on the fresh session would answer success for work that is gone.
+    if (m_db.connectionLost()) {
+        m_owns = false;
+        throw DbError::forKind(DbError::Kind::ConnectionLost, QStringLiteral("08006"),
+                               QStringLiteral("session lost before COMMIT; the transaction was discarded"));
+    }
     // COMMIT of a failed transaction answers with a rollback, not an error: say so.
     if (PQtransactionStatus(m_db.handle()) == PQTRANS_INERROR) {
         rollback();

@@ -8,6 +8,7 @@
 #include "db/TransactionScope.h"
 #include "station/ConfirmacaoRegras.h"
 #include "station/ConfirmacaoSql.h"
+#include "station/PesagemPendente.h"
 
 #include <QVariant>
 #include <optional>
@@ -215,8 +216,12 @@ bool Confirmacao::verificarAntesDaGravacao(DadosConfirmacao& d, Contexto& c, Res
         }
     }
 
-    m_reserva->open();
-    c.idReservado = m_reserva->field(QStringLiteral("id")).asInteger();
+    if (m_pendente > 0) {
+        c.idReservado = m_pendente;
+    } else {
+        m_reserva->open();
+        c.idReservado = m_reserva->field(QStringLiteral("id")).asInteger();
+    }
     if (!dispensaLimite(d.formaEntrada, d.gancheiraLigada, d.pecasGancheira)) {
         const QString fora = verificarLimite(w, limitesPeso(c.pesoBruto, d.limitePesoMinimo, d.limitePesoMaximo));
         if (!fora.isEmpty()) {
@@ -244,6 +249,7 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
     if (transacaoPropria)
         transacao.emplace(m_db);
     d.novaPesagem = false;
+    bool commitEnviado = false;
     try {
         bool recusada = false;
         for (int i = 0; i < c.pecas && !recusada; ++i)
@@ -253,8 +259,12 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
             if (imprimirEtiquetas)
                 imprimirEtiquetas(d, r.pecas);
         }
-        if (transacao)
+        if (transacao) {
+            commitEnviado = !m_db.connectionLost();
             transacao->commit();
+        }
+        if (transacao && (r.gravou() || r.desfecho == Resultado::Desfecho::JaGravado))
+            m_pendente = 0;
     } catch (const Abandono& a) {
         try {
             if (transacao)
@@ -276,10 +286,15 @@ void Confirmacao::gravar(DadosConfirmacao& d, const Contexto& c, Resultado& r)
         const DbError* db = dynamic_cast<const DbError*>(&e);
         const ModuleError* mod = dynamic_cast<const ModuleError*>(&e);
         const QString msg = db ? db->message() : mod ? mod->message() : QString::fromLocal8Bit(e.what());
+        // The session went while the server had the COMMIT: the weighing may be written. Its
+        // id is kept for the next confirmation, which the server then writes at most once.
+        const bool incerto = commitEnviado && db && db->kind() == DbError::Kind::ConnectionLost;
+        if (incerto)
+            m_pendente = c.idReservado;
         r.pecas.clear();
         r.desfecho = Resultado::Desfecho::Erro;
         r.apresentacao = A::CaixaErro;
-        r.texto = msg + u'\n' + ProblemasConfirmar;
+        r.texto = msg + u'\n' + (incerto ? PesagemPendente::textoCommitSemResposta() : ProblemasConfirmar);
         r.somErro = true;
     }
 }
@@ -344,6 +359,14 @@ bool Confirmacao::gravarPeca(DadosConfirmacao& d, const Contexto& c, int i, qint
 
     const QString resultado = q.field(QStringLiteral("resultado")).asString();
     const QString detalhe = q.field(QStringLiteral("detalhe")).asString();
+    if (resultado == u"JA_GRAVADA") {
+        r.desfecho = Resultado::Desfecho::JaGravado;
+        r.apresentacao = Resultado::Apresentacao::Grande;
+        r.texto = PesagemPendente::textoJaGravada(int(q.field(QStringLiteral("numero")).asInteger()), detalhe.toDouble());
+        r.fonte = 20;
+        d.numeroCarcaca = q.field(QStringLiteral("proximo_numero")).asInteger();
+        return false;
+    }
     if (resultado != u"OK") {
         const QString texto = textoRecusaPeca(resultado, detalhe, e ? e->codigoProduto : d.codigoProduto.trimmed(),
                                               e ? e->descricaoProduto : c.descricaoProduto);

@@ -133,9 +133,11 @@ struct ResultadoConfirmacao {
         Gravado,        // every piece written and committed
         SemGravacao,    // nothing armed or allowed: nothing written, success sound all the same
         Recusado,       // a rule refused; pieces written before it (if any) were committed
-        Erro,           // an exception: nothing of this confirmation is left
+        Erro,           // an exception: nothing of this confirmation is left (an unanswered COMMIT
+                        // may have left it written: the next confirmation finds out)
         PalletTendal,   // the Tendal pallet weighing takes over
         PalletAgrupado, // the pallet grouped by lot takes over
+        JaGravado,      // the weighing whose COMMIT went unanswered was written after all: nothing new
     };
     // How the station presents the text: big message, standard message, the weighing-messages
     // form (release button hidden), or the error box ".:: Erro ::.".
@@ -202,4 +204,7 @@ private:
     std::unique_ptr<Query> m_lote;
     std::unique_ptr<Query> m_reserva;
     std::unique_ptr<Query> m_peca;
+    // The reserved id of a weighing whose COMMIT went unanswered (0: none). The next
+    // confirmation writes under it, so the server keeps that weighing at most once.
+    qint64 m_pendente = 0;
 };
