@@ -9,6 +9,7 @@ packages=(
   postgresql postgresql-client
   qt6-translations-l10n
   xvfb xauth x11-apps poppler-utils xlsx2csv
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
