@@ -25,6 +25,19 @@ void configura(TBalanca& b, FuzzInput& in)
     b.setPosicaoInicioIndicadorPesagem(qint16(in.small(-2, 20)));
 }
 
+// Whether a text that was not processed was refused. In the bracketed protocol a reading
+// still counting to three is not processed either, and shows the weight before it; there only
+// a text without a digit is surely refused.
+bool refusada(const TBalanca& b, const QString& texto)
+{
+    if (b.ProtocoloCapturaPeso() != 2)
+        return true;
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            return false;
+    return true;
+}
+
 // Text rules one by one: a cut stays inside its text, a formatted number reads back.
 void confereRegras(FuzzInput& in)
 {
@@ -61,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TBalanca b;
     configura(b, in);
-    const bool simples = b.ProtocoloCapturaPeso() != 2 && b.FormaEnvioPeso() != 1;
     const double tara = in.small(-40, 40) / 4.0;
     const double semRecipiente = in.small(0, 40) / 4.0;
     const double pesoMinimo = in.small(0, 20) / 2.0;
@@ -73,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool estavel = b.PesoEstavel();
         b.processarString(leitura);
         FUZZ_CHECK(std::isfinite(b.Peso()), "weight %g from '%s'", b.Peso(), hexOf(leitura).constData());
-        if (simples && !b.StringProcessada())
+        // A refused text leaves the reading as it was.
+        if (!b.StringProcessada() && refusada(b, leitura))
             FUZZ_CHECK(b.Peso() == peso && b.PesoEstavel() == estavel,
                        "a refused reading '%s' moved the weight %g -> %g", hexOf(leitura).constData(), peso, b.Peso());
 
