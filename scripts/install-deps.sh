@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth x11-apps poppler-utils xlsx2csv
   libzint-dev fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts the private database, runs every
-# suite, then runs them again in a sanitizer build (AddressSanitizer + UBSan).
+# suite, runs the fuzz targets briefly, then runs the suites again in a sanitizer build
+# (AddressSanitizer + UBSan).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,6 +20,11 @@ run_suite() {
 start=$(date +%s)
 run_suite build -DCMAKE_BUILD_TYPE=Release
 echo "plain build and tests: $(( $(date +%s) - start )) s"
+
+# A short run of each libFuzzer target (clang, its own build folder).
+start=$(date +%s)
+scripts/fuzz.sh smoke
+echo "fuzz smoke: $(( $(date +%s) - start )) s"
 
 if [ "${PESAGEM_SKIP_SANITIZERS:-0}" != 1 ]; then
   start=$(date +%s)

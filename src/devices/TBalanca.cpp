@@ -6,14 +6,18 @@
 
 void TBalanca::manterLeituraAnterior()
 {
-    FPeso = FPesoAnterior;
-    FPesoEstavel = FPesoEstavelAnterior;
+    // The reading as it stood before this text. FPesoAnterior can be older than that: in the
+    // bracketed protocol, and right after a new weighing number.
+    FPeso = FPesoAntesDoTexto;
+    FPesoEstavel = FPesoEstavelAntesDoTexto;
     FStringProcessada = false;
 }
 
 void TBalanca::processarString(const QVariant& stringBalanca)
 {
     FStringProcessada = false;
+    FPesoAntesDoTexto = FPeso;
+    FPesoEstavelAntesDoTexto = FPesoEstavel;
     try {
         processar(stringBalanca.toString());
     } catch (...) {

@@ -77,6 +77,8 @@ private:
     bool FPesoEstavel = false;
     bool FStringProcessada = false;
     bool FPesoEstavelAnterior = false;
+    double FPesoAntesDoTexto = 0;
+    bool FPesoEstavelAntesDoTexto = false;
     bool FUtilizaProtocoloPrt1 = false;
     qint16 FProtocoloCapturaPeso = 0;
     QString FStringSerial;

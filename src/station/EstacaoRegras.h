@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <optional>
 
 struct TParametrizacaoPeriferico;
@@ -58,10 +59,10 @@ struct EstadoCaptura {
     double pesoGravar = 0;
     void reiniciaSlots()
     {
+        // Empty slots hold NaN, which equals nothing: any number could be a real reading
+        // (with 1 and 2 here, a first stable 2.000 kg was taken as a pair).
         contador = 0;
-        nPeso1 = 1;
-        nPeso2 = 2;
-        nPeso3 = 3;
+        nPeso1 = nPeso2 = nPeso3 = std::numeric_limits<double>::quiet_NaN();
     }
 };
 

@@ -166,6 +166,14 @@ private slots:
             << colchetes() << vezes("[12.345]", 4) + QStringList{"[12.000U]"} << 12.345 << true << false;
         QTest::newRow("brackets: two dots are refused")
             << colchetes() << vezes("[12.345]", 4) + QStringList{"[12.0.00]"} << 12.345 << true << false;
+        // A refused text once brought back the weight before the last change (or, after a new
+        // weighing number, the last weighing's weight).
+        QTest::newRow("brackets: a refused reading after a change keeps the new weight")
+            << colchetes() << vezes("[10.000]", 3) + vezes("[20.000]", 3) + QStringList{"[[1.000]"} << 20.0 << true
+            << false;
+        QTest::newRow("brackets: a reading that is no number after a change keeps the new weight")
+            << colchetes() << vezes("[10.000]", 3) + vezes("[U20.000]", 3) + QStringList{"[--]"} << 20.0 << false
+            << false;
         QTest::newRow("brackets: negative weight")
             << colchetes() << vezes("[-0.500]", 3) << -0.5 << true << true;
 
@@ -175,6 +183,9 @@ private slots:
             << sequencia() << vezes("0042 001234", 2) << 1.234 << true << true;
         QTest::newRow("sequence: the next number starts again")
             << sequencia() << vezes("0042 001234", 2) + QStringList{"0043 002000"} << 0.0 << true << true;
+        QTest::newRow("sequence: a refused reading keeps the new weighing at zero")
+            << sequencia() << vezes("0042 001234", 2) + QStringList{"0043 002000", "0043 00x000"} << 0.0 << true
+            << false;
     }
 
     void processarString()

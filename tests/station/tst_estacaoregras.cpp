@@ -124,6 +124,10 @@ private slots:
                                                                  << false;
         QTest::newRow("not armed: a low reading re-arms") << "E12340 E500 E12340 E12340" << "...A" << false;
         QTest::newRow("zero is never taken") << "E0 E0 E0" << "..." << true;
+        // 2.000 kg once matched the mark of an empty slot and was taken on its first reading.
+        QTest::newRow("2.000 kg after a low reading needs its pair") << "E0 E2000 E2000" << "..A" << true;
+        QTest::newRow("2.000 kg after an unstable reading needs its pair") << "I2000 E2000 E2000" << "..A" << false;
+        QTest::newRow("1.000 kg after an unstable reading needs its pair") << "I1000 E1000 E1000" << "..A" << false;
     }
     void estabilidade()
     {
