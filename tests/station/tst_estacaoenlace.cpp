@@ -246,17 +246,24 @@ private slots:
         QCOMPARE(f->lblBalancaSemSinal->isVisible(), silenciosa);
         QCOMPARE(f->balancaComSinal(), !silenciosa);
         QCOMPARE(f->B_Confirma->isEnabled(), !silenciosa);
-        if (!silenciosa)
+        if (!silenciosa) {
+            f->confirmarPesagem(); // the same weight is recorded while the scale counts as live
+            QCOMPARE(f->confirmacoes(), 1);
             return;
+        }
         QCOMPARE(f->lblBalancaSemSinal->text(), QStringLiteral("BALANÇA SEM SINAL"));
         QVERIFY(f->lblEnlaceBalanca->text().contains(QStringLiteral("SEM SINAL")));
         QVERIFY(cor(f->Label22) != vivo);
+        auto pesagens = [] {
+            Query q;
+            q.setSql(QStringLiteral("select count(*) from korva_pec.pesagem_desossa"));
+            q.open();
+            return q.field(0).asInteger();
+        };
+        const qint64 antes = pesagens();
         f->confirmarPesagem(); // F5 reaching the core anyway: nothing recorded
         QCOMPARE(f->confirmacoes(), 0);
-        Query q;
-        q.setSql(QStringLiteral("select count(*) from korva_pec.pesagem_desossa"));
-        q.open();
-        QCOMPARE(q.field(0).asInteger(), 0);
+        QCOMPARE(pesagens(), antes);
 
         pty.write(toledo('I', 3000));
         QTRY_VERIFY(!f->lblBalancaSemSinal->isVisible());
