@@ -218,7 +218,13 @@ private slots:
         env.insert(QString::fromLatin1(VarFilho), QStringLiteral("COM3"));
         env.insert(QStringLiteral("HOME"), m_dir.path());
         filho.setProcessEnvironment(env);
-        filho.setProgram(QCoreApplication::applicationFilePath());
+        // A copy in the open temporary folder: the build folder may sit where "nobody" cannot go.
+        const QString programa = m_dir.filePath(QStringLiteral("filho"));
+        QFile::remove(programa);
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), programa));
+        QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        filho.setProgram(programa);
         if (root) {
             const uid_t uid = ::getpwnam("nobody")->pw_uid;
             const gid_t gid = ::getpwnam("nobody")->pw_gid;
