@@ -41,20 +41,17 @@ echo "demo logins (operador, supervisor): passwords in $pgpass"
 export PGPASSFILE="$pgpass"
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+cleanup() {
+  for p in "${pids[@]}" $(cat "$demo/balanca.pid" "$demo/leitor.pid" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
+}
 trap cleanup EXIT
-# The demo terminal's scale listens on 127.0.0.1:5001 (loads within the demo products' weight
-# limits); its barcode reader is COM2, mapped to
-# the reader simulator's pseudo-terminal.
-"$build/tools/scale-sim/scale-sim" --tcp 5001 --format toledo --rate 5 \
-  --profile "zero:10,settle:2.480:15:20,zero:10,settle:1.950:15:20" > "$demo/scale-sim.log" 2>&1 &
-pids+=($!)
-# exec: the coprocess is the simulator itself, so the exit trap ends it, not a shell around it
-coproc READER { exec "$build/tools/reader-sim/reader-sim" --stop '\r\n' --interval 3000 \
-  000000701001 000000702001 000000703001 000000704001 000000705001 000000706001 G701 G702 00000070 \
-  RP000000301000020001 R100000000000411 2>"$demo/reader-sim.log"; }
-pids+=($READER_PID)
-read -r -t 10 reader_pty <&"${READER[0]}" || reader_pty=""
+# The demo terminal's scale listens on 127.0.0.1:5001; its barcode reader is COM2, mapped to the
+# fixed path of the reader simulator's pseudo-terminal. Either simulator may be stopped and
+# started again while the station is open (scripts/demo-sim.sh build balanca|leitor): the
+# station shows the loss and reconnects by itself.
+scripts/demo-sim.sh "$build" balanca
+scripts/demo-sim.sh "$build" leitor
+reader_pty="$root/$demo/leitor"
 echo "scale simulator on 127.0.0.1:5001, reader simulator on ${reader_pty:-?} (COM2)"
 
 # Label printers. The file port: "LPT1" is mapped to a file. The CUPS queue: a private cupsd

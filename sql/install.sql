@@ -32,6 +32,7 @@ set client_min_messages = warning;
 \ir routines/etiqueta_cancelamento.sql
 \ir routines/retorno.sql
 \ir routines/prateleira.sql
+\ir schema/enlace.sql
 
 -- Role and rights (last, so they cover every object above).
 \ir grants.sql

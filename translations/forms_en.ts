@@ -297,4 +297,79 @@ Do you want to overwrite the existing file?</translation>
         <translation>Break Down by Carcass Quality</translation>
     </message>
 </context>
+<!-- link health and port diagnostics -->
+<context>
+    <name>Enlace</name>
+    <message>
+        <source>desconectado</source>
+        <translation>disconnected</translation>
+    </message>
+    <message>
+        <source>conexão perdida, reconectando (tentativa %1)</source>
+        <translation>connection lost, reconnecting (attempt %1)</translation>
+    </message>
+    <message>
+        <source>conexão perdida, reconectando</source>
+        <translation>connection lost, reconnecting</translation>
+    </message>
+    <message>
+        <source>conectado, aguardando dados</source>
+        <translation>connected, waiting for data</translation>
+    </message>
+    <message>
+        <source>recebendo</source>
+        <translation>receiving</translation>
+    </message>
+    <message>
+        <source>SEM SINAL</source>
+        <translation>NO SIGNAL</translation>
+    </message>
+    <message>
+        <source>último dado às %1</source>
+        <translation>last data at %1</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Reader</translation>
+    </message>
+    <message>
+        <source>BALANÇA SEM SINAL</source>
+        <translation>SCALE SILENT</translation>
+    </message>
+    <message>
+        <source>BALANÇA DESCONECTADA</source>
+        <translation>SCALE DISCONNECTED</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticoPorta</name>
+    <message>
+        <source>O usuário "%1" não tem permissão para abrir a porta "%2" (%3).
+Para liberar o acesso, inclua o usuário no grupo %4 e entre novamente no sistema:
+sudo usermod -aG %4 %1</source>
+        <translation>The user "%1" is not allowed to open the port "%2" (%3).
+To grant access, add the user to the %4 group and log in again:
+sudo usermod -aG %4 %1</translation>
+    </message>
+    <message>
+        <source>O dispositivo "%1" da porta "%2" não existe. Verifique se o equipamento está ligado e conectado e se a porta está mapeada para o dispositivo certo.</source>
+        <translation>The device "%1" of the port "%2" does not exist. Check that the equipment is on and connected and that the port is mapped to the right device.</translation>
+    </message>
+    <message>
+        <source>A porta "%1" (%2) está em uso por outro programa.</source>
+        <translation>The port "%1" (%2) is in use by another program.</translation>
+    </message>
+    <message>
+        <source>A porta "%1" (%2) não pôde ser aberta: %3</source>
+        <translation>The port "%1" (%2) could not be opened: %3</translation>
+    </message>
+    <message>
+        <source>A fila de impressão "%1" da porta "%2" não existe no CUPS (%3). Veja as filas existentes com: lpstat -p</source>
+        <translation>The print queue "%1" of the port "%2" does not exist in CUPS (%3). List the existing queues with: lpstat -p</translation>
+    </message>
+</context>
 </TS>

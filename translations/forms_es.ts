@@ -297,4 +297,79 @@ Deseja sobrescrever o arquivo existente?</source>
         <translation>Separar por Calidad de la Canal</translation>
     </message>
 </context>
+<!-- link health and port diagnostics -->
+<context>
+    <name>Enlace</name>
+    <message>
+        <source>desconectado</source>
+        <translation>desconectado</translation>
+    </message>
+    <message>
+        <source>conexão perdida, reconectando (tentativa %1)</source>
+        <translation>conexión perdida, reconectando (intento %1)</translation>
+    </message>
+    <message>
+        <source>conexão perdida, reconectando</source>
+        <translation>conexión perdida, reconectando</translation>
+    </message>
+    <message>
+        <source>conectado, aguardando dados</source>
+        <translation>conectado, esperando datos</translation>
+    </message>
+    <message>
+        <source>recebendo</source>
+        <translation>recibiendo</translation>
+    </message>
+    <message>
+        <source>SEM SINAL</source>
+        <translation>SIN SEÑAL</translation>
+    </message>
+    <message>
+        <source>último dado às %1</source>
+        <translation>último dato a las %1</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Balanza</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Lector</translation>
+    </message>
+    <message>
+        <source>BALANÇA SEM SINAL</source>
+        <translation>BALANZA SIN SEÑAL</translation>
+    </message>
+    <message>
+        <source>BALANÇA DESCONECTADA</source>
+        <translation>BALANZA DESCONECTADA</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticoPorta</name>
+    <message>
+        <source>O usuário "%1" não tem permissão para abrir a porta "%2" (%3).
+Para liberar o acesso, inclua o usuário no grupo %4 e entre novamente no sistema:
+sudo usermod -aG %4 %1</source>
+        <translation>El usuario "%1" no tiene permiso para abrir el puerto "%2" (%3).
+Para permitir el acceso, incluya al usuario en el grupo %4 y vuelva a iniciar sesión:
+sudo usermod -aG %4 %1</translation>
+    </message>
+    <message>
+        <source>O dispositivo "%1" da porta "%2" não existe. Verifique se o equipamento está ligado e conectado e se a porta está mapeada para o dispositivo certo.</source>
+        <translation>El dispositivo "%1" del puerto "%2" no existe. Verifique que el equipo esté encendido y conectado y que el puerto esté asignado al dispositivo correcto.</translation>
+    </message>
+    <message>
+        <source>A porta "%1" (%2) está em uso por outro programa.</source>
+        <translation>El puerto "%1" (%2) está en uso por otro programa.</translation>
+    </message>
+    <message>
+        <source>A porta "%1" (%2) não pôde ser aberta: %3</source>
+        <translation>No se pudo abrir el puerto "%1" (%2): %3</translation>
+    </message>
+    <message>
+        <source>A fila de impressão "%1" da porta "%2" não existe no CUPS (%3). Veja as filas existentes com: lpstat -p</source>
+        <translation>La cola de impresión "%1" del puerto "%2" no existe en CUPS (%3). Vea las colas existentes con: lpstat -p</translation>
+    </message>
+</context>
 </TS>

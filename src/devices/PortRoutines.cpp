@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "devices/PastaConfiguracao.h"
 #include "devices/DevicesLog.h"
+#include "devices/DiagnosticoPorta.h"
 #include "devices/PacketSplitter.h"
 #include "devices/PortNameMap.h"
 #include "devices/SerialLink.h"
@@ -30,6 +31,16 @@ void avisoDispositivoDesconhecido()
                  Msg::AdvertenciaCaption);
 }
 
+// The warning of a port that cannot be opened, with why and what to do about it.
+void avisoPortaIndisponivel(const QString& porta)
+{
+    QString texto = TextoPortaIndisponivel(porta);
+    const QString diagnostico = TextoDiagnosticoPorta(DiagnosticaPortaSerial(porta));
+    if (!diagnostico.isEmpty())
+        texto += u'\n' + diagnostico;
+    Msg::warning(texto, Msg::AdvertenciaCaption);
+}
+
 bool abreSerial(SerialLink& porta)
 {
     try {
@@ -52,7 +63,7 @@ bool abreBalancaSerial(SerialLink& serial, const TParametrizacaoPeriferico& p, c
     if (p.PortaComunicacao.isEmpty())
         return false;
     if (!PortaSerialExiste(p.PortaComunicacao)) {
-        Msg::warning(TextoPortaIndisponivel(p.PortaComunicacao), Msg::AdvertenciaCaption);
+        avisoPortaIndisponivel(p.PortaComunicacao);
         return false;
     }
     return abreSerial(serial);
@@ -98,7 +109,7 @@ bool AbrePortaLeitor(LinkInterface& porta, PacketSplitter& pacote, const TParame
         serial->loadSettings(arquivoPorta(pasta));
     const QString nome = p.Parametrizado ? p.PortaComunicacaoLeitor : serial->portName();
     if (!PortaSerialExiste(nome)) {
-        Msg::warning(TextoPortaIndisponivel(nome), Msg::AdvertenciaCaption);
+        avisoPortaIndisponivel(nome);
         return false;
     }
     if (p.Parametrizado)

@@ -35,7 +35,7 @@ const char* const ItemSobreTerminal[] = {
     "UTILIZA_ESTABILIZACAO_BALANCA", "TAMANHO_STRING", "NUMERO_DECIMAIS", "INICIO_STRING", "FIM_STRING",
     "POSICOES_PESO", "POSICOES_ESTAB", "QUANTIDADE_VERIFICACAO_PESO", "VARIACAO_VERIFICACAO_PESO",
     "BITS_SEGUNDOS", "BITS_DADOS", "BITS_PARADA", "PARIDADE", "CONTROLE_FLUXO", "INTERVALO_PESO",
-    "CASAS_DECIMAIS_ARREDONDA_PESO"};
+    "CASAS_DECIMAIS_ARREDONDA_PESO", "TEMPO_SILENCIO_BALANCA"};
 
 // Sequence-number settings: the item's, else the scale model's.
 const char* const ItemSobreModelo[] = {"FORMA_ENVIO_PESO", "POSICAO_INICIO_SEQ_PESAGEM", "TAMANHO_SEQ_PESAGEM"};
@@ -152,6 +152,7 @@ void leBalanca(Linha& l, TParametrizacaoPeriferico& p)
     p.detectar_porta_serial = l.curto("DETECTAR_PORTA_SERIAL");
     p.id_parametro_balanca_item = l.valor("ID_PARAMETRO_BALANCA_ITEM");
     p.id_parametro_balanca = l.valor("ID_PARAMETRO_BALANCA");
+    p.TempoSilencioBalanca = l.valor("TEMPO_SILENCIO_BALANCA").isNull() ? -1 : l.inteiro("TEMPO_SILENCIO_BALANCA");
 }
 
 void leLeitores(Linha& l, TParametrizacaoPeriferico& p)

@@ -102,6 +102,9 @@ struct TParametrizacaoPeriferico {
     qint16 detectar_porta_serial = 0;
     QVariant id_parametro_balanca_item = 0;
     QVariant id_parametro_balanca = 0;
+    // Link health: milliseconds without a reading before the scale counts as silent
+    // (item over terminal); -1 when not set (the default applies), 0: not watched.
+    int TempoSilencioBalanca = -1;
 };
 
 // Parity and flow columns hold words, compared upper-cased.

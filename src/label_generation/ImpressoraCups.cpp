@@ -47,3 +47,15 @@ int EnviaTrabalhoCups(const QString& impressora, const QString& titulo, const QB
         falha(nome, ultimoErro());
     return job;
 }
+
+bool FilaCupsExiste(const QString& impressora, QString* motivo)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, impressora.toUtf8().constData(), nullptr);
+    if (dest) {
+        cupsFreeDests(1, dest);
+        return true;
+    }
+    if (motivo)
+        *motivo = ultimoErro();
+    return false;
+}

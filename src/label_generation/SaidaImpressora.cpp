@@ -1,8 +1,10 @@
 // Label printing output: the port rule and the text written to a device, file or CUPS queue.
 #include "label_generation/SaidaImpressora.h"
 #include "db/DbError.h"
+#include "devices/DiagnosticoPorta.h"
 #include "label_generation/ImpressoraCups.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -15,9 +17,15 @@ class SaidaArquivo : public SaidaImpressora {
 public:
     SaidaArquivo(const QString& caminho, const QString& porta) : m_arquivo(caminho), m_porta(porta)
     {
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw ModuleError(QStringLiteral("Não foi possível abrir a porta de impressão \"%1\" (%2): %3")
-                                  .arg(porta, caminho, m_arquivo.errorString()));
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            QString texto = QStringLiteral("Não foi possível abrir a porta de impressão \"%1\" (%2): %3")
+                                .arg(porta, caminho, m_arquivo.errorString());
+            // why, and what to do: the device missing, or the user kept out of it
+            const QString diagnostico = TextoDiagnosticoPorta(DiagnosticaCaminho(porta, caminho, GrupoImpressora));
+            if (!diagnostico.isEmpty())
+                texto += u'\n' + diagnostico;
+            throw ModuleError(texto);
+        }
     }
     void escreve(const QByteArray& dados) override
     {
@@ -42,6 +50,12 @@ public:
         if (m_impressora.isEmpty())
             throw ModuleError(QStringLiteral("Não foi possível abrir a porta de impressão \"%1\": "
                                              "nenhuma impressora padrão configurada.").arg(porta));
+        // A queue the port names must exist now, not only when the finished label is sent.
+        QString motivo;
+        if (!impressora.isEmpty() && !FilaCupsExiste(m_impressora, &motivo))
+            throw ModuleError(QCoreApplication::translate("DiagnosticoPorta", "A fila de impressão \"%1\" da porta \"%2\" "
+                                                          "não existe no CUPS (%3). Veja as filas existentes com: lpstat -p")
+                                  .arg(m_impressora, porta, motivo));
     }
     void escreve(const QByteArray& dados) override
     {

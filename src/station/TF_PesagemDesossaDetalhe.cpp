@@ -114,6 +114,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(FonteContexto fonte, Posicion
     F_PesagemQuarteioImpressora = new TF_PesagemQuarteioImpressora(this);
     F_PesagemQuarteioImpressora->CarregaPortaEstacao();
     ligaEventos();
+    montaEnlaces();
     resize(1200, 760);
     TF_PesagemDesossaDetalhe::retranslateUi();
 }

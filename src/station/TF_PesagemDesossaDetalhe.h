@@ -406,6 +406,31 @@ private:
     void montaEstorno();
     void estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta, double idQuarteio,
                               double idPesagemDesossa, bool daGancheira = false);
+
+    // ---- link health of the scale and the reader (_Enlace): connected, receiving, last
+    // reception; a silent or dropped scale gives no weight; dropped links reopen on their own
+public:
+    QFrame* pnlEnlace = nullptr;
+    QLabel* lblEnlaceBalanca = nullptr;
+    QLabel* lblEnlaceLeitor = nullptr;
+    QLabel* lblBalancaSemSinal = nullptr; // over the weight while the scale is silent or gone
+    class VigiaEnlace* vigiaLeitor = nullptr;
+    class VigiaEnlace* vigiaDaBalanca(const LinkInterface* link) const;
+    class VigiaEnlace* vigiaBalancaAtual() const;
+    // A weighing taken from the scale may be recorded: the scale speaks now.
+    bool balancaComSinal() const;
+    void atualizaEnlaces();
+    void setRelogioEnlaces(const std::function<qint64()>& relogio); // tests drive the clock
+    void verificaEnlaces();
+
+private:
+    void montaEnlaces();
+    void vigiarBalanca(LinkInterface* porta);
+    void pararEnlaces();
+    bool balancaEmUso() const;
+    QList<class VigiaEnlace*> m_vigiasBalanca;
+    QTimer* m_timerEnlaces = nullptr;
+    bool m_semSinalExibido = false;
 };
 
 // Opens the station modally for the list's current order ("Iniciar").

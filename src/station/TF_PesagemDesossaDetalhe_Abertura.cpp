@@ -503,6 +503,7 @@ void TF_PesagemDesossaDetalhe::criarListaBalancas()
         LinkInterface* porta = nullptr;
         if (parametroPeriferico.balancaComunicacao == QLatin1String("I")) {
             auto* socket = new TcpLink(this);
+            vigiarBalanca(socket); // before the readings' own connection: it knows of each byte first
             connect(socket, &LinkInterface::bytesReceived, this,
                     [this, socket](const QByteArray& b) {
                         if (portaDaBalanca(int(qryBalanca.isActive() ? inteiro(qryBalanca, "INDICE") : -1)) == socket)
@@ -511,6 +512,7 @@ void TF_PesagemDesossaDetalhe::criarListaBalancas()
             porta = socket;
         } else {
             porta = new SerialLink(this);
+            vigiarBalanca(porta);
         }
         porta->setObjectName(q.field(QStringLiteral("PORTA")).asString());
         connect(porta, &LinkInterface::communicationError, this, [this, porta](const QString&) { aoErroDaBalanca(porta); });
@@ -777,6 +779,7 @@ void TF_PesagemDesossaDetalhe::FormClose()
     // Every scale port goes too: the next show connects again, and no port stays held.
     ComDataPacketBalanca->detach();
     fecharPortas();
+    pararEnlaces();
     Pesando = false;
 }
 

@@ -91,7 +91,7 @@ DadosConfirmacao TF_PesagemDesossaDetalhe::dadosConfirmacao()
 
     d.formaEntrada = formaEntrada();
     d.codigoProduto = Edit3->text();
-    d.confirmaHabilitado = B_Confirma->isEnabled();
+    d.confirmaHabilitado = B_Confirma->isEnabled() && balancaComSinal(); // no frozen weight from a silent scale
     d.pesagemManual = ChkPesagemManual->isChecked();
     d.pesoGravar = Peso_Gravar;
     d.pesoDigitado = numeroDe(Edit2->text());

@@ -307,7 +307,10 @@ private slots:
         SerialLink port;
         PacketSplitter splitter;
         QVERIFY(!AbrePortaLeitor(port, splitter, p));
-        QCOMPARE(msgs->lastText(), TextoPortaIndisponivel(QStringLiteral("COM6")));
+        // the box's own text first, then where the port leads and that nothing is there
+        const QStringList linhas = msgs->lastText().split(u'\n');
+        QCOMPARE(linhas.value(0), TextoPortaIndisponivel(QStringLiteral("COM6")));
+        QVERIFY2(linhas.value(1).contains(m_dir.filePath(QStringLiteral("nodev/ttyS5"))), qPrintable(msgs->lastText()));
     }
 
     void closingStoresSettingsForUnconfiguredTerminals()

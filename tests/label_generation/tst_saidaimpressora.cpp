@@ -81,6 +81,36 @@ private slots:
         QCOMPARE(d.impressora, fila);
     }
 
+    // A port that cannot be opened says why: a file or device port names its path; a CUPS
+    // queue that does not exist is refused at opening, with the way to list the queues.
+    void portaQueNaoAbre()
+    {
+        try {
+            AbreSaidaImpressora(QStringLiteral("/nonexistent/usb/lp0"));
+            QFAIL("opened");
+        } catch (const ModuleError& e) {
+            const QString texto = e.message();
+            QVERIFY2(texto.contains(QStringLiteral("\"/nonexistent/usb/lp0\"")) && texto.contains(QStringLiteral("não existe")),
+                     qPrintable(texto));
+        }
+        exigeCups();
+        DestinoImpressao d;
+        d.tipo = DestinoImpressao::Tipo::Cups;
+        d.impressora = QStringLiteral("fila_que_nao_existe");
+        try {
+            AbreSaidaImpressora(d, QStringLiteral("LPT3"));
+            QFAIL("opened");
+        } catch (const ModuleError& e) {
+            const QString texto = e.message();
+            QVERIFY2(texto.contains(QStringLiteral("fila_que_nao_existe")) && texto.contains(QStringLiteral("\"LPT3\""))
+                         && texto.contains(QStringLiteral("lpstat -p")),
+                     qPrintable(texto));
+        }
+        DestinoImpressao existente = d;
+        existente.impressora = m_cups->fila();
+        QVERIFY(AbreSaidaImpressora(existente, QStringLiteral("LPT3")) != nullptr);
+    }
+
     void textoAnsi()
     {
         QCOMPARE(TextoAnsi(QStringLiteral("Peça € “x” ñ")), QByteArray("Pe\xe7" "a \x80 \x93x\x94 \xf1"));

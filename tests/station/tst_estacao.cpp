@@ -370,7 +370,8 @@ private slots:
                                                       QStringLiteral("--format"), QStringLiteral("toledo"),
                                                       QStringLiteral("--profile"), QStringLiteral("hold:21.500:5")});
         f->cmbBalancaClick();
-        QVERIFY(f->FListaDeBalanca[0]->isOpen());
+        // the station may be reconnecting on its own at that moment: connected soon either way
+        QTRY_VERIFY(f->FListaDeBalanca[0]->isOpen());
         QVERIFY(esperaTexto(f->Label8, QStringLiteral("21.500")));
         QVERIFY2(msgs->shown.isEmpty(), qPrintable(msgs->texts().join(u'|')));
     }

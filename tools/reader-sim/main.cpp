@@ -1,4 +1,5 @@
 // reader-sim: a serial barcode reader on a pseudo-terminal, for tests and the demo.
+#include "CaminhoEstavel.h"
 #include "Escapes.h"
 #include "ReaderSimulator.h"
 
@@ -33,7 +34,10 @@ int main(int argc, char** argv)
     const QCommandLineOption exitAfter(QStringLiteral("exit-after"),
                                        QStringLiteral("With codes as arguments: exit this many ms after the last one."),
                                        QStringLiteral("ms"));
-    cli.addOptions({start, stop, interval, chunk, exitAfter});
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Also reach the pty through this fixed path (a symbolic link, replaced on restart)."),
+                                  QStringLiteral("path"));
+    cli.addOptions({start, stop, interval, chunk, exitAfter, link});
     cli.process(app);
 
     ReaderSimulator sim;
@@ -42,6 +46,11 @@ int main(int argc, char** argv)
     sim.setChunk(cli.value(chunk).toInt());
     if (!sim.open()) {
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;
+        return 1;
+    }
+    QString why;
+    if (cli.isSet(link) && !ApontaCaminhoEstavel(cli.value(link), sim.slavePath(), &why)) {
+        QTextStream(stderr) << "cannot create " << cli.value(link) << ": " << why << Qt::endl;
         return 1;
     }
     QTextStream(stdout) << sim.slavePath() << Qt::endl;

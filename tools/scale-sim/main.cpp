@@ -1,4 +1,5 @@
 // scale-sim: an industrial scale on a pseudo-terminal or a TCP port, for tests and the demo.
+#include "CaminhoEstavel.h"
 #include "ScaleSimulator.h"
 
 #include <QCommandLineParser>
@@ -42,7 +43,10 @@ int main(int argc, char** argv)
     const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Stop after this many readings."),
                                    QStringLiteral("n"));
     const QCommandLineOption once(QStringLiteral("once"), QStringLiteral("Run the profile once, then exit."));
-    cli.addOptions({tcp, format, profile, rate, decimals, stable, unstable, request, count, once});
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Also reach the pty through this fixed path (a symbolic link, replaced on restart)."),
+                                  QStringLiteral("path"));
+    cli.addOptions({tcp, format, profile, rate, decimals, stable, unstable, request, count, once, link});
     cli.process(app);
 
     QTextStream err(stderr);
@@ -72,6 +76,11 @@ int main(int argc, char** argv)
     const bool ok = cli.isSet(tcp) ? sim.listenTcp(quint16(cli.value(tcp).toUInt())) : sim.openPty();
     if (!ok) {
         err << "cannot open the scale's port" << Qt::endl;
+        return 1;
+    }
+    QString why2;
+    if (cli.isSet(link) && !cli.isSet(tcp) && !ApontaCaminhoEstavel(cli.value(link), sim.outputName(), &why2)) {
+        err << "cannot create " << cli.value(link) << ": " << why2 << Qt::endl;
         return 1;
     }
     QTextStream(stdout) << sim.outputName() << Qt::endl;
