@@ -406,6 +406,10 @@ private:
     void montaEstorno();
     void estornaUltimaPesagem(const QString& numeroCaixa, const QString& etiqueta, double idQuarteio,
                               double idPesagemDesossa, bool daGancheira = false);
+
+    // ---- floor ergonomics (_Ergonomia): the net weight readable from three metres
+protected:
+    void ErgonomiaAplicada(double fator) override;
 };
 
 // Opens the station modally for the list's current order ("Iniciar").
