@@ -184,7 +184,7 @@ void daTela(QWidget* pai, QList<QWidget*>& widgets)
 
 struct Antes {
     QFont fonte;
-    bool fontePropriA = false;
+    bool fontePropria = false;
     QSize minimo, maximo, dica, icone;
     QRect geometria;
     bool posicionado = false;
@@ -208,7 +208,7 @@ void aplica(QWidget* tela, double fator)
     for (QWidget* w : widgets) {
         Antes& a = antes[w];
         a.fonte = w->font();
-        a.fontePropriA = w == tela || w->testAttribute(Qt::WA_SetFont);
+        a.fontePropria = w == tela || w->testAttribute(Qt::WA_SetFont);
         a.minimo = w->minimumSize();
         a.maximo = w->maximumSize();
         if (campoOuBotao(w))
@@ -232,7 +232,7 @@ void aplica(QWidget* tela, double fator)
         w->setStyle(estilo);
     for (QWidget* w : widgets) {
         const Antes& a = antes[w];
-        if (a.fontePropriA)
+        if (a.fontePropria)
             w->setFont(fonteEscalada(a.fonte, fator));
         w->setMinimumSize(escala(a.minimo.width(), fator), escala(a.minimo.height(), fator));
         w->setMaximumSize(escala(a.maximo.width(), fator), escala(a.maximo.height(), fator));
