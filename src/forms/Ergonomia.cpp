@@ -265,14 +265,22 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Polish || o != parent())
+        // The first show, before the screen's own show handler: a constructor that processes
+        // events polishes its screen before its controls exist, so polishing is too early.
+        if (e->type() != QEvent::Show || o != parent())
             return false;
         auto* tela = static_cast<QWidget*>(o);
         tela->removeEventFilter(this);
         Guard::run([&] {
+            const bool tamanhoDaTela = tela->testAttribute(Qt::WA_Resized);
             aplica(tela, m_fator);
             if (m_depois)
                 m_depois(m_fator);
+            // A screen sized by its contents is sized again for the larger ones.
+            if (!tamanhoDaTela) {
+                tela->adjustSize();
+                tela->setAttribute(Qt::WA_Resized, false);
+            }
         });
         deleteLater();
         return false;

@@ -29,7 +29,7 @@ double fatorDoArquivo(const QString& arquivo, const QString& terminal);
 // What the module reads at start: this terminal's factor from its settings file.
 double fatorDoTerminal();
 
-// Scales a screen that has just been built (its first polish): fonts, fixed and minimum sizes,
+// Scales a screen that has just been built: fonts, fixed and minimum sizes,
 // positions inside panels without a layout, buttons' icons, input fields' and buttons' heights,
 // grid rows, and check-box, radio and scroll-bar metrics through a style of its own.
 void aplica(QWidget* tela, double fator);
@@ -40,8 +40,8 @@ int px(int tamanho);
 #include <functional>
 
 namespace Ergonomia {
-// Scales `tela` with the module's factor at its first polish (its constructor has run by then,
-// before the first show lays it out), then hands the factor to `depois` for a screen's own
-// sizes. With factor 1 nothing is installed at all.
+// Scales `tela` with the module's factor when it is first shown (its constructor has run by
+// then) and before its own show handler runs, then hands the factor to `depois` for a screen's
+// own sizes. With factor 1 nothing is installed at all.
 void aoMontar(QWidget* tela, std::function<void(double)> depois = {});
 }

@@ -36,6 +36,8 @@ public:
     TelaChao()
     {
         setObjectName(QStringLiteral("F_TelaChao"));
+        // as single-record screens do while they are built: the screen is polished early
+        QCoreApplication::processEvents();
         setWindowTitle(QStringLiteral("Chão"));
         confirma = addToolButton(QStringLiteral("B_Confirma"), QStyle::SP_DialogApplyButton);
         confirma->setText(QStringLiteral("F5-&Confirma"));
@@ -299,7 +301,8 @@ private slots:
         QFont fonte = m.lblMsg->font();
         fonte.setPointSize(20);
         m.lblMsg->setFont(fonte);
-        m.ensurePolished();
+        m.setAttribute(Qt::WA_DontShowOnScreen);
+        m.show();
         QCOMPARE(m.lblMsg->font().pointSize(), 30);
         QCOMPARE(m.maximumSize(), QSize(qRound(710 * 1.5), qRound(295 * 1.5)));
     }
