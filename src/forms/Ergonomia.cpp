@@ -225,8 +225,10 @@ void aplica(QWidget* tela, double fator)
     QStyle* base = QStyleFactory::create(nomeBase.isEmpty() ? QStringLiteral("Fusion") : nomeBase);
     auto* estilo = new EstiloErgonomico(base, fator);
     estilo->setObjectName(QStringLiteral("EstiloErgonomico"));
-    // Freed once the screen and every widget using it are gone.
-    QObject::connect(tela, &QObject::destroyed, estilo, &QObject::deleteLater);
+    // Freed with the screen, never later: its code leaves with the module at LibExit. Widgets
+    // hold their style by a guarded pointer, so those freed after it fall back to the
+    // application's.
+    estilo->setParent(tela);
 
     for (QWidget* w : widgets)
         w->setStyle(estilo);
@@ -282,7 +284,6 @@ public:
                 tela->setAttribute(Qt::WA_Resized, false);
             }
         });
-        deleteLater();
         return false;
     }
 

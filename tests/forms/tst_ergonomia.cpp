@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -291,6 +292,17 @@ private slots:
         t->dialogo->setAttribute(Qt::WA_DontShowOnScreen);
         t->dialogo->show();
         QCOMPARE(t->dialogo->size(), QSize(px(200), px(100)));
+    }
+
+    // The screen's style goes with the screen, not at a later turn of the event loop: the host
+    // may unload the module right after its last screen closes.
+    void estiloSaiComATela()
+    {
+        auto t = montaTela(1.5);
+        QPointer<QStyle> estilo = t->campo->style();
+        QVERIFY(estilo != QApplication::style());
+        t.reset();
+        QVERIFY(estilo.isNull());
     }
 
     // The big message's font size is set before the dialog shows: it grows like the rest.
