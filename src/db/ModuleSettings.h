@@ -8,6 +8,8 @@ struct ModuleSettings {
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy");
     QChar decimalSeparator;
     QChar thousandSeparator;
+    // The terminal's screen scale (touch screens, gloves, distance); 1 keeps screens as built.
+    double fatorEscalaTela = 1.0;
 
     static ModuleSettings& instance();
 };

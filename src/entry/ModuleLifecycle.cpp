@@ -5,6 +5,7 @@
 #include "db/ModuleSettings.h"
 #include "entry/ModuleForms.h"
 #include "entry/TDataModule_Library.h"
+#include "forms/Ergonomia.h"
 #include "forms/Guard.h"
 #include "label_generation/TGeraEtiquetaTesteira.h"
 #include "forms/MessageService.h"
@@ -57,6 +58,8 @@ void create()
         return;
     ensureApplication();
     initModuleResources();
+    // Before the first screen (the error dialog included) is built.
+    ModuleSettings::instance().fatorEscalaTela = Ergonomia::fatorDoTerminal();
     Objects& o = objects();
     o.F_PesquisaGlobal = createPesquisaGlobal();
     o.F_PesquisaGlobal2 = createPesquisaGlobal2();

@@ -1,4 +1,5 @@
 #include "forms/FormBase5.h"
+#include "forms/Ergonomia.h"
 #include "forms/Guard.h"
 
 #include <QAbstractItemView>
@@ -66,6 +67,7 @@ FormBase5::FormBase5(QWidget* parent) : QDialog(parent)
     outer->addWidget(m_body, 1);
 
     qApp->installEventFilter(this);
+    Ergonomia::aoMontar(this, [this](double fator) { ErgonomiaAplicada(fator); });
 }
 
 FormBase5::~FormBase5() { qApp->removeEventFilter(this); }

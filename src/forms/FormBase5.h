@@ -53,6 +53,8 @@ protected:
     virtual void retranslateUi() {}
     // Runs once, the first time the screen is shown, after it is laid out.
     virtual void FormFirstShow() {}
+    // Runs once, at the first show, after the terminal's screen scale (above 1) was applied.
+    virtual void ErgonomiaAplicada(double fator) { (void)fator; }
 
     void setSizeable(bool on) { m_sizeable = on; }
 

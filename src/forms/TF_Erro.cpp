@@ -1,4 +1,5 @@
 #include "forms/TF_Erro.h"
+#include "forms/Ergonomia.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -53,6 +54,7 @@ void run(const char* sql)
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);

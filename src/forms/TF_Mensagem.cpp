@@ -1,4 +1,5 @@
 #include "forms/TF_Mensagem.h"
+#include "forms/Ergonomia.h"
 #include "forms/Guard.h"
 #include "forms/SomErro.h"
 
@@ -42,6 +43,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 TF_Mensagem::TF_Mensagem(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Mensagem"));
+    Ergonomia::aoMontar(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(760, 222);
     arquivoSom = CaminhoSomErro();
@@ -189,6 +191,7 @@ void TF_Mensagem::MostraLinhas(const QString& text, int fontSize)
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setFixedSize(710, 295);

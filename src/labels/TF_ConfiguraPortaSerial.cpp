@@ -1,5 +1,6 @@
 // The serial port set-up dialog: port name, rate, data bits, parity, stop bits and flow.
 #include "labels/TF_ConfiguraPortaSerial.h"
+#include "forms/Ergonomia.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@ TF_ConfiguraPortaSerial::TF_ConfiguraPortaSerial(const SerialConfiguration& atua
     : QDialog(parent), m_atual(atual)
 {
     setObjectName(QStringLiteral("F_ConfiguraPortaSerial"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(tr("Configuração da Porta"));
     cmbPorta = new QComboBox(this);
     cmbPorta->setEditable(true);

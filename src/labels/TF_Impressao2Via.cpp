@@ -1,5 +1,6 @@
 // The second-copy dialog ("Impressão Segunda Via "): a label's details and the reason.
 #include "labels/TF_Impressao2Via.h"
+#include "forms/Ergonomia.h"
 #include "db/DbRoutines.h"
 #include "db/Formatting.h"
 #include "db/Query.h"
@@ -23,6 +24,7 @@
 TF_Impressao2Via::TF_Impressao2Via(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Impressao2Via"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(tr("Impressão Segunda Via "));
 
     auto* caixa = new QGroupBox(tr("Detalhes da Etiqueta"), this);

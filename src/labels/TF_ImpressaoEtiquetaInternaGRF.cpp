@@ -1,5 +1,6 @@
 // The printer graphics dialog ("Impressão Etiquetas GRF"): sends GRF packages to the printer.
 #include "labels/TF_ImpressaoEtiquetaInternaGRF.h"
+#include "forms/Ergonomia.h"
 #include "db/DbRoutines.h"
 #include "db/Query.h"
 #include "forms/Guard.h"
@@ -37,6 +38,7 @@ QTableWidgetItem* celula(const QString& texto)
 TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(tr("Impressão Etiquetas GRF"));
     PageControl1 = new QTabWidget(this);
 

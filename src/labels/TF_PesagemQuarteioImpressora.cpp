@@ -1,5 +1,6 @@
 // The station's printer dialog ("Impressora"): the label printer's port.
 #include "labels/TF_PesagemQuarteioImpressora.h"
+#include "forms/Ergonomia.h"
 #include "forms/Guard.h"
 #include "labels/ArquivosImpressora.h"
 
@@ -19,6 +20,7 @@ const QStringList TF_PesagemQuarteioImpressora::Portas{
 TF_PesagemQuarteioImpressora::TF_PesagemQuarteioImpressora(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesagemQuarteioImpressora"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(tr("Impressora"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

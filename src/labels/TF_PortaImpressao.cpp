@@ -1,5 +1,6 @@
 // The graphics port dialog ("Porta Impressão").
 #include "labels/TF_PortaImpressao.h"
+#include "forms/Ergonomia.h"
 #include "forms/Guard.h"
 #include "forms/MessageService.h"
 #include "labels/ArquivosImpressora.h"
@@ -16,6 +17,7 @@ const QStringList TF_PortaImpressao::Portas{
 TF_PortaImpressao::TF_PortaImpressao(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PortaImpressao"));
+    Ergonomia::aoMontar(this);
     setWindowTitle(tr("Porta Impressão"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

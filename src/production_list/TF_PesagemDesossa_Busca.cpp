@@ -1,5 +1,6 @@
 // Line set-up, filters and the search of the production entry list.
 #include "production_list/TF_PesagemDesossa.h"
+#include "forms/Ergonomia.h"
 #include "db/DbRoutines.h"
 #include "db/TextRoutines.h"
 #include "forms/CampoData.h"
@@ -116,16 +117,18 @@ void TF_PesagemDesossa::configurarLinha()
     const bool etapas = ehUm(valor(Q_Linha, "POSSUI_ETAPAS_PRODUCAO"));
     lblProcesso->setVisible(etapas);
     cmbProcessos->setVisible(etapas);
+    // Positions at the terminal's screen scale, as the panel was built.
+    using Ergonomia::px;
     if (!etapas) {
-        Panel2->setFixedHeight(52);
-        lblData->move(lblData->x(), 32);
-        edtData->move(edtData->x(), 28);
+        Panel2->setFixedHeight(px(52));
+        lblData->move(lblData->x(), px(32));
+        edtData->move(edtData->x(), px(28));
     } else {
-        lblProcesso->move(lblProcesso->x(), 32);
-        cmbProcessos->move(cmbProcessos->x(), 28);
-        Panel2->setFixedHeight(78);
-        lblData->move(lblData->x(), 57);
-        edtData->move(edtData->x(), 53);
+        lblProcesso->move(lblProcesso->x(), px(32));
+        cmbProcessos->move(cmbProcessos->x(), px(28));
+        Panel2->setFixedHeight(px(78));
+        lblData->move(lblData->x(), px(57));
+        edtData->move(edtData->x(), px(53));
         Q_Processo.setSql(QString::fromUtf8(ListaSql::Processo));
         Q_Processo.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), idLinhaAtual());
         Q_Processo.open();

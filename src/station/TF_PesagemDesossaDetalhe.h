@@ -431,6 +431,10 @@ private:
     QList<class VigiaEnlace*> m_vigiasBalanca;
     QTimer* m_timerEnlaces = nullptr;
     bool m_semSinalExibido = false;
+
+    // ---- floor ergonomics (_Ergonomia): the net weight readable from three metres
+protected:
+    void ErgonomiaAplicada(double fator) override;
 };
 
 // Opens the station modally for the list's current order ("Iniciar").
