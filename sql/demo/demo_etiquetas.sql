@@ -24,7 +24,7 @@ on conflict do nothing;
 
 insert into korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho,
                                         conteudo, nome) values
-    (2011, 201, 1, 'C', null, null, '^XA', 'Início'),
+    (2011, 201, 1, 'C', null, null, '^XA^CI27', 'Início'),
     (2021, 202, 1, 'C', null, null, '^FO40,30^A0N,40,40^FD', 'Texto'),
     (2022, 202, 2, 'V', null, null, 'MERCADO', 'Mercado'),
     (2023, 202, 3, 'C', null, null, '^FS', 'Fim do texto'),
@@ -40,7 +40,7 @@ insert into korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_regis
     (2044, 204, 4, 'V', 'DD/MM/YYYY', null, 'DATA_ABATE', 'Data de abate'),
     (2045, 204, 5, 'C', null, null, '^FS', 'Fim do texto'),
     (2051, 205, 1, 'C', null, null, '^XZ', 'Fim'),
-    (1011, 101, 1, 'C', null, null, '^XA', 'Início'),
+    (1011, 101, 1, 'C', null, null, '^XA^CI27', 'Início'),
     (1021, 102, 1, 'C', null, null, '^FO40,30^A0N,40,40^FDOP ', 'Texto'),
     (1022, 102, 2, 'V', 'FM000000', null, 'ORDEM', 'Ordem'),
     (1023, 102, 3, 'C', null, null, ' - ', 'Separador'),

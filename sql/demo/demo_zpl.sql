@@ -59,7 +59,7 @@ on conflict do nothing;
 
 insert into korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho,
                                         conteudo, nome, elimina_espaco_vazio) values
-    (11011, 1101, 1, 'C', null, null, '^XA', 'Início', 0),
+    (11011, 1101, 1, 'C', null, null, '^XA^CI27', 'Início', 0),
     (11021, 1102, 1, 'C', null, null, '^FO30,20^A0N,30,30^FD', 'Texto', 0),
     (11022, 1102, 2, 'V', null, null, 'PRODUTO', 'Produto', 1),
     (11023, 1102, 3, 'C', null, null, '^FS', 'Fim do texto', 0),

@@ -279,7 +279,7 @@ private slots:
         }
         const QString arquivo = porta("demo.prn");
         QVERIFY(ImprimirEtiquetaDestinoAbate(*m_db, {2, 1, "0001", QDate(2026, 3, 17), QDate(2026, 3, 16), "1"}, arquivo).impressa);
-        QCOMPARE(le(arquivo), QByteArray("^XA\r\n^FO40,30^A0N,40,40^FDMERCADO INTERNO^FS\r\n"
+        QCOMPARE(le(arquivo), QByteArray("^XA^CI27\r\n^FO40,30^A0N,40,40^FDMERCADO INTERNO^FS\r\n"
                                          "^FO40,90^A0N,30,30^FDLote  0001  Dia  1   ^FS\r\n"
                                          "^FO40,140^A0N,30,30^FDProdu\xe7\xe3o 17/03/2026 Abate 16/03/2026^FS\r\n^XZ\r\n"));
         QVERIFY(ImprimirEtiquetaLinhaProducao(*m_db, {1, 1, "Etiqueta Entrada Desossa", 10101}, arquivo).impressa);
