@@ -25,16 +25,26 @@ QMutex& registryMutex()
 }
 }
 
+namespace {
+// libpq's two null-terminated arrays of keywords and values, valid while options lives.
+struct KeywordArrays {
+    std::vector<const char*> keys, values;
+    explicit KeywordArrays(const ConnectionOptions& options)
+    {
+        for (const auto& [k, v] : options) {
+            keys.push_back(k.constData());
+            values.push_back(v.constData());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+    }
+};
+}
+
 PGconn* connectWithOptions(const ConnectionOptions& options, bool expandDbname)
 {
-    std::vector<const char*> keys, values;
-    for (const auto& [k, v] : options) {
-        keys.push_back(k.constData());
-        values.push_back(v.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), expandDbname ? 1 : 0);
+    const KeywordArrays a(options);
+    return PQconnectdbParams(a.keys.data(), a.values.data(), expandDbname ? 1 : 0);
 }
 
 namespace {
@@ -66,14 +76,8 @@ bool pollStartUp(PGconn* conn, PostgresPollingStatusType (*step)(PGconn*), int t
 PGconn* connectWithDeadline(const ConnectionOptions& options, int timeoutMs, bool& noAnswer)
 {
     noAnswer = false;
-    std::vector<const char*> keys, values;
-    for (const auto& [k, v] : options) {
-        keys.push_back(k.constData());
-        values.push_back(v.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    const KeywordArrays a(options);
+    PGconn* conn = PQconnectStartParams(a.keys.data(), a.values.data(), 0);
     if (!conn || PQstatus(conn) == CONNECTION_BAD)
         return conn;
     pollStartUp(conn, PQconnectPoll, timeoutMs, noAnswer);

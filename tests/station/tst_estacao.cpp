@@ -2,6 +2,7 @@
 // pseudo-terminal and on a loopback socket fed by the scale simulator.
 #include "ModalDriver.h"
 #include "EstacaoFixture.h"
+#include "SimuladorBalanca.h"
 #include "PtyPair.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -38,47 +39,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray toledo(char status, int milesimos)
-{
-    return "\x02" "0" + QByteArray(1, status) + "0" + QByteArray::number(milesimos).rightJustified(6, '0') + "000000\r";
-}
-
-class Simulador {
-public:
-    explicit Simulador(const QStringList& args)
-    {
-        m_proc.setProgram(QStringLiteral(SCALE_SIM));
-        m_proc.setArguments(args);
-        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start();
-        if (m_proc.waitForStarted() && m_proc.waitForReadyRead(5000))
-            m_saida = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
-    }
-    ~Simulador() { mata(); }
-    void mata()
-    {
-        if (m_proc.state() == QProcess::NotRunning)
-            return;
-        m_proc.kill(); // our own child, by its handle
-        m_proc.waitForFinished();
-    }
-    QString saida() const { return m_saida; }
-
-private:
-    QProcess m_proc;
-    QString m_saida;
-};
-
-// A free port the scale record can hold (its port column is a 16-bit signed number).
-quint16 portaLivre()
-{
-    for (;;) {
-        const auto p = quint16(20000 + QRandomGenerator::global()->bounded(12000));
-        QTcpServer s;
-        if (s.listen(QHostAddress::LocalHost, p))
-            return p;
-    }
-}
+using namespace simulador_balanca;
 
 // A key as the operator presses it: to the focused control, or to the screen.
 void tecla(QWidget* tela, Qt::Key k)

@@ -3,6 +3,7 @@
 // over a loopback socket), the weight back with no operator action; a scale that goes silent
 // greys its weight and records nothing, by the clock the test drives.
 #include "EstacaoFixture.h"
+#include "SimuladorBalanca.h"
 #include "PtyPair.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -23,52 +24,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray toledo(char status, int milesimos)
-{
-    return "\x02" "0" + QByteArray(1, status) + "0" + QByteArray::number(milesimos).rightJustified(6, '0') + "000000\r";
-}
-
-// The scale simulator, killed as a crash would (SIGKILL) and started again with the same arguments.
-class Simulador {
-public:
-    explicit Simulador(QStringList args) : m_args(std::move(args)) { inicia(); }
-    ~Simulador() { mata(); }
-    void inicia(const QString& perfil = {})
-    {
-        QStringList args = m_args;
-        if (!perfil.isEmpty())
-            args << QStringLiteral("--profile") << perfil;
-        m_proc.setProgram(QStringLiteral(SCALE_SIM));
-        m_proc.setArguments(args);
-        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start();
-        if (m_proc.waitForStarted() && m_proc.waitForReadyRead(5000))
-            m_saida = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
-    }
-    void mata()
-    {
-        if (m_proc.state() == QProcess::NotRunning)
-            return;
-        m_proc.kill(); // our own child, by its handle
-        m_proc.waitForFinished();
-    }
-    QString saida() const { return m_saida; }
-
-private:
-    QStringList m_args;
-    QProcess m_proc;
-    QString m_saida;
-};
-
-quint16 portaLivre()
-{
-    for (;;) {
-        const auto p = quint16(20000 + QRandomGenerator::global()->bounded(12000));
-        QTcpServer s;
-        if (s.listen(QHostAddress::LocalHost, p))
-            return p;
-    }
-}
+using namespace simulador_balanca;
 
 QColor cor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
 }
