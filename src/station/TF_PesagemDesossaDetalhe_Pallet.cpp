@@ -338,7 +338,7 @@ void TF_PesagemDesossaDetalhe::pesarPalletTendal(const QString& etiqueta, double
         F_PesagemDesossaLeituraEtiqueta->deleteLater();
     Edit6->clear();
     CodBarra.clear();
-    LimpaDados();
+    LimpaDados(false); // TestaNumeracaoPecas reopens the grid with the totals
     TestaNumeracaoPecas();
     Pesando = true;
 }

@@ -11,6 +11,7 @@
 #include "EstacaoFixture.h"
 #include "PtyPair.h"
 #include "ScriptedMessages.h"
+#include "RetratoEstoque.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -53,20 +54,6 @@ insert into korva_ven.recepcao_produto (id_recepcao_produto, tipo_recepcao) valu
 insert into korva_ven.item_pedido (id_item_pedido, sequencial_produto) values (1, 101);
 insert into korva_pcp.pallet (id_pallet) values (7);
 )SQL";
-
-// Everything the three operations may touch, exactly.
-const char* const Retrato = R"SQL(
-select md5(coalesce(string_agg(t, '|' order by t), '')) from (
-    select 'L' || row(l.*)::text t from korva_pcp.lote_entrada l
-    union all select 'C' || row(c.*)::text from korva_ven.conta_corrente_produto c
-    union all select 'P' || row(p.*)::text from korva_pec.pesagem_desossa p
-    union all select 'S' || row(s.*)::text from korva_pec.pesagem_desossa_saida_auto s
-    union all select 'I' || row(i.*)::text from korva_ven.item_recepcao_produto i
-    union all select 'K' || row(k.*)::text from korva_ven.item_pedido_lote k
-    union all select 'D' || row(d.*)::text from korva_ven.item_pedido d
-    union all select 'A' || row(a.*)::text from korva_pcp.pallet a
-    union all select 'Q' || row(q.*)::text from korva_pcp.quarteio q
-    union all select 'R' || row(r.*)::text from korva_pec.registro_abate r) x)SQL";
 
 // Live weight and ledger quantity of the split product, in grams: a split moves them, never
 // changes them.
@@ -125,7 +112,7 @@ class TstConexaoMorta : public QObject {
         PQclear(r);
         return v;
     }
-    QString retrato() { return valor(Retrato); }
+    QString retrato() { return valor(RetratoEstoque); }
 
     // Runs op on a session of its own and, atrasoUs after it starts (negative: never), ends
     // that session's server process from this one. The session has first run the same

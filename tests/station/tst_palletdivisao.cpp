@@ -2,6 +2,7 @@
 // become one entry of exactly that weight and one remainder, conserving weight and ledger to
 // the gram; a failure inside the split (an exception, a killed connection) leaves stock
 // entries, ledger rows and weighings exactly as they were.
+#include "RetratoEstoque.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -30,17 +31,6 @@ insert into korva_ven.item_pedido (id_item_pedido, sequencial_produto) values (1
 insert into korva_pcp.pallet (id_pallet) values (7);
 )SQL";
 
-// Everything a split may touch, as one fingerprint.
-const char* Retrato = R"SQL(
-select md5(coalesce(string_agg(t, '|' order by t), '')) from (
-    select 'L' || row(l.*)::text t from korva_pcp.lote_entrada l
-    union all select 'C' || row(c.*)::text from korva_ven.conta_corrente_produto c
-    union all select 'P' || row(p.*)::text from korva_pec.pesagem_desossa p
-    union all select 'S' || row(s.*)::text from korva_pec.pesagem_desossa_saida_auto s
-    union all select 'I' || row(i.*)::text from korva_ven.item_recepcao_produto i
-    union all select 'K' || row(k.*)::text from korva_ven.item_pedido_lote k
-    union all select 'D' || row(d.*)::text from korva_ven.item_pedido d
-    union all select 'A' || row(a.*)::text from korva_pcp.pallet a) x)SQL";
 
 QString quilos(qint64 g) { return QString::number(double(g) / 1000.0, 'f', 3); }
 
@@ -82,7 +72,7 @@ class TstPalletDivisao : public QObject {
     std::unique_ptr<Database> m_main;
     int m_pedidoLote = 0;
 
-    QString retrato() { return valor(QString::fromUtf8(Retrato)).toString(); }
+    QString retrato() { return valor(QString::fromUtf8(RetratoEstoque)).toString(); }
 
     void razaoDe(qint64 idLote)
     {
